@@ -1,0 +1,57 @@
+// The image store: 256 slots of pictures with their sprite frames, swapped
+// per scene by the reload protocol, uploaded to display surfaces.
+#pragma once
+
+#include <cstdint>
+
+struct Surface;
+
+struct SpriteFrame {
+  int32_t left, top, width, height;
+  int32_t drawOffsetX, drawOffsetY;
+  int32_t logicalWidth, logicalHeight;
+  int32_t reserved;
+};
+
+struct Image {
+  char* name;           // the path loaded from, or "Untitled"
+  int32_t width;
+  int32_t height;
+  int32_t depth;        // bits per pixel of pixels
+  int32_t bytesPerPixel;
+  int releaseMark;      // set by BeginImageReload until asked for again
+  int dither;           // convert with error diffusion
+  Surface* surface;     // the display copy, or null
+  uint8_t* pixels;      // rows top first; 24-bit pixels as R, G, B
+  uint8_t* palette;     // 768 bytes, or null
+  int32_t colourKey;    // a pixel of the image's own format
+  int32_t frameCount;
+  int32_t frameRoom;
+  SpriteFrame* frames;
+};
+
+constexpr int ImageTableSize = 256;
+extern Image* imageTable[ImageTableSize];
+extern int reloadPending;
+
+Image* FindImage(const char* path);
+Image* NewImage(int width, int height, int depth);
+Image* LoadImageQor(const char* path, int dither);
+int LoadImageFile(const char* path, Image* image);
+void FreeImage(Image* image);
+void CreateImageSurface(Image* image);
+void UploadImage(Image* image);
+void UploadAllImages();
+void ReleaseAllSurfaces();
+void CopyImageRect(Image* dst, int dx, int dy, Image* src, int sx, int sy, int width, int height);
+void AddSpriteFrame(Image* image, int x, int y, int width, int height);
+SpriteFrame* GetSpriteFrame(Image* image, int index);
+void BeginImageReload();
+void EndImageReload(int createSurfaces);
+void ConvertPixels(void* dst, int dstDepth, int dstPitch, const void* src, int srcDepth,
+                   int srcPitch, int width, int height, const uint8_t* palette, int dither);
+uint32_t ColourToPixel(int dstDepth, int32_t colour, int srcDepth, const uint8_t* palette);
+void DrawHBar(int x, int y, int length, Image* image, int firstFrame);
+void DrawVBar(int x, int y, int length, Image* image, int firstFrame, int frameStep);
+// Frees every image (tests, shutdown).
+void FreeAllImages();

@@ -1,0 +1,34 @@
+// Save slots: GameList entries with a SavedGame each, stored in Games.bin.
+#pragma once
+
+#include <cstdint>
+
+struct World;
+
+struct SavedGame {
+  int32_t score;
+  int32_t worldIndex;
+  int32_t currentLevel[64];
+  int32_t bestLevel[64];
+};
+
+extern SavedGame* CurrentGame;
+extern World* CurrentWorld;
+
+SavedGame* NewGame(const char* name);
+void DeleteGame(SavedGame* game);
+void LoadGames();
+int SaveGames();
+void FreeGames();
+void SelectGame(SavedGame* game);
+void SelectWorld(World* world, int index);
+void SetCurrentLevel(int level);
+int GetCurrentLevel();
+void NextLevel();
+int GetPlayableLevelCount();
+void SetScore(int value);
+void AddScore(int amount);
+int GetScore();
+
+// The save file's name ("Games.bin"); tests may point it elsewhere.
+extern const char* gamesFilePath;

@@ -1,0 +1,37 @@
+// Worlds: up to 64 levels of 8x8 cells with a name and a number, one file
+// each in Worlds/, listed in WorldList sorted by number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int WorldLevels = 64;
+constexpr int LevelCells = 64;
+
+struct World {
+  char* name;          // owned
+  char* path;          // "Worlds/<file>.wld", owned
+  int32_t levelCount;  // levels before the first empty level
+  int32_t number;      // -10 training world; above 500 made with the editor
+  int32_t gemFrameCount;
+  int32_t cells[WorldLevels * LevelCells];  // level L, col c, row r at L*64 + c + 8*r
+  char percentText[8];
+};
+
+void ScanWorlds();
+World* LoadWorld(const char* path);
+void CountLevels(World* world);
+int SaveWorld(World* world);
+int FindWorldByNumber(int number);
+void FreeWorlds();
+void UpdateWorldPercentages();
+
+// The readable text form of a world (tools and tests): name, number, gem
+// frame count, then each level as 8 lines of 8 cell symbols.
+bool WorldToText(const World* world, std::string* text);
+bool WorldFromText(const std::string& text, World* world, std::string* error);
+// The symbol of a cell code in the text form, and back (-2 when unknown).
+char CellSymbol(int code);
+int CellFromSymbol(char symbol);
+// Writes a world to any path in the file layout (tools).
+bool WriteWorldFile(const World* world, const char* path);

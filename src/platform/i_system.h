@@ -1,0 +1,89 @@
+// The system interface: everything the game needs from the operating system
+// besides the screen and the sound. Two back ends sit behind it: SDL2 for the
+// real game and a null one for headless runs, whose input comes from a script.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+enum PlatformBackend { PlatformSDL = 0, PlatformNull = 1 };
+
+// Chooses the back end; call before anything else of the platform layer.
+void I_SelectBackend(int backend);
+int I_Backend();
+
+// Messages the window procedure handles, in the shape of the original
+// window messages: key codes are Windows virtual-key codes.
+enum MessageKind {
+  MsgNone = 0,
+  MsgKeyDown,      // code: virtual key (auto-repeat sends it again)
+  MsgKeyUp,        // code: virtual key
+  MsgLButtonDown,
+  MsgLButtonUp,
+  MsgRButtonDown,
+  MsgRButtonUp,
+  MsgSetFocus,
+  MsgKillFocus,
+  MsgActivateApp,  // code: non-zero when the application becomes active
+  MsgDestroy,      // the window is being destroyed (close button, signal)
+  MsgPaint,
+  MsgQuit          // the quit message; code is the exit code
+};
+
+struct PlatformMessage {
+  int kind;
+  int code;
+};
+
+// Window. windowed: start in a window instead of full screen.
+// Returns false when no window can be made.
+bool I_CreateWindow(const char* title, bool windowed);
+void I_DestroyWindow();
+
+// Non-blocking: true and fills msg when a message waits.
+bool I_PeekMessage(PlatformMessage* msg);
+// Blocking: waits for the next message (used while the game is inactive).
+void I_WaitMessage(PlatformMessage* msg);
+// Posts the quit message with the exit code.
+void I_PostQuitMessage(int code);
+
+// Cursor in game pixels (0..639, 0..479). False when it cannot be read.
+bool I_GetCursorPos(int* x, int* y);
+
+// The Latin-1 character the key last typed, or 0 (for text entry: the
+// back end records typed text against the key that produced it).
+int I_KeyToChar(int virtualKey);
+
+// Milliseconds since some fixed point, wrapping at 2^32.
+uint32_t I_GetTicks();
+
+// Shows a message box (or writes to standard error without a display).
+void I_MessageBox(const char* text, const char* title);
+
+// Debugger output: standard error.
+void I_DebugOutput(const char* text);
+
+// Directory search with * and ? in the last path component, matching names
+// without regard to letter case. Names are returned in Latin-1.
+struct PlatformFileEntry {
+  int isDirectory;  // -1 for a folder, else 0
+  char name[260];
+};
+bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry);
+bool I_ListNextFile(PlatformFileEntry* entry);
+
+// Opens a file whose path is in Latin-1 (converted to UTF-8 on disk).
+std::FILE* I_OpenFile(const char* path, const char* mode);
+// Replaces a file atomically: the file at tempPath is flushed to disk and
+// renamed over path. False (and the old file kept) on failure.
+bool I_CommitFile(std::FILE* file, const char* tempPath, const char* path);
+bool I_RemoveFile(const char* path);
+
+// ---- The null back end's script, for tests -------------------------------
+void I_NullPushMessage(int kind, int code);
+void I_NullSetCursor(int x, int y);
+// The character a key types while the null back end runs.
+void I_NullSetKeyChar(int virtualKey, int latin1);
+// Ticks advance by this many milliseconds per flip (default: 60 Hz).
+void I_NullSetRefreshRate(int hz);
+void I_NullAdvanceTicks(uint32_t ms);
