@@ -33,6 +33,10 @@ int FileEnded(FileHandle file);
 FileHandle OpenFileForReplace(const char* path, int byteOrder);
 int CommitReplacedFile(FileHandle file, const char* path);
 
+// Tests: after this many more bytes, every write fails as on a full disk
+// (-1: never).
+extern long fileWriteFailAfter;
+
 // The four-character tag as a 32-bit value whose most significant byte is
 // the first character.
 constexpr int32_t MakeTag(const char (&t)[5]) {
