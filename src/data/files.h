@@ -20,6 +20,9 @@ char* ReadString(FileHandle file);  // malloc'ed; the caller frees it
 int ReadBlock(FileHandle file, void* destination, int count);
 void WriteLong(FileHandle file, int32_t value);
 void WriteString(FileHandle file, const char* text);
+// Writes the bytes as they stand; 1 when all were written (our tools'
+// picture writer; the game's own files need only longs and strings).
+int WriteBlock(FileHandle file, const void* source, int count);
 void Skip1(FileHandle file);
 void Skip2(FileHandle file);
 void Skip4(FileHandle file);
@@ -29,7 +32,9 @@ int FileEnded(FileHandle file);
 
 // Safe rewrite of a data file: OpenFileForReplace writes to a temporary
 // file beside path; CommitReplacedFile flushes it to disk and renames it
-// over path, keeping the old file when anything failed.
+// over path, keeping the old file when anything failed (answers -1 when
+// the new file is in place, 0 otherwise; the handle is closed either way).
+// CloseFile on such a handle abandons it and keeps the old file.
 FileHandle OpenFileForReplace(const char* path, int byteOrder);
 int CommitReplacedFile(FileHandle file, const char* path);
 

@@ -23,3 +23,10 @@ uint32_t ColourToPixel(int, int32_t, int, const uint8_t*) { return 0; }
 void DrawHBar(int, int, int, Image*, int) {}
 void DrawVBar(int, int, int, Image*, int, int) {}
 void FreeAllImages() {}
+
+int ImageSizeAllowed(int width, int height, int depth) {
+  if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return 0;
+  if (depth < 1 || depth > 32) return 0;
+  long bytes = (long)width * height * ((depth + 7) / 8);
+  return bytes <= MaxImageBytes ? -1 : 0;
+}

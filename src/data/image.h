@@ -55,3 +55,10 @@ void DrawHBar(int x, int y, int length, Image* image, int firstFrame);
 void DrawVBar(int x, int y, int length, Image* image, int firstFrame, int frameStep);
 // Frees every image (tests, shutdown).
 void FreeAllImages();
+
+// The largest pictures the store takes: sides up to 16384 pixels, depths
+// 1 to 32 bits, and at most 64 MiB of pixels.
+constexpr int MaxImageSide = 16384;
+constexpr long MaxImageBytes = 64L << 20;
+// True (-1) when width x height pixels of depth bits are within those limits.
+int ImageSizeAllowed(int width, int height, int depth);
