@@ -35,3 +35,10 @@ char CellSymbol(int code);
 int CellFromSymbol(char symbol);
 // Writes a world to any path in the file layout (tools).
 bool WriteWorldFile(const World* world, const char* path);
+// Reads a world file strictly into a record (tools): false, with the
+// reason in *error, when the file is short, has the wrong tags or carries
+// bytes after its gem frame count. The record's name is replaced (owned);
+// its path is left alone.
+bool ReadWorldFile(const char* path, World* world, std::string* error);
+// The exact bytes of a world's file.
+bool WorldFileBytes(const World* world, std::string* bytes);
