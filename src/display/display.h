@@ -34,3 +34,6 @@ void SetSurfaceKey(Surface* surface, int colour);
 void MarkSurfacesLost();
 void RestoreSurfaces();
 int PackColour(int red, int green, int blue, int depth);
+// The platform buffers of the flip chain (null without a display).
+PlatformSurface* DisplayBackBuffer();
+PlatformSurface* DisplayFrontBuffer();

@@ -69,6 +69,8 @@ struct PlatformFileEntry {
   int isDirectory;  // -1 for a folder, else 0
   char name[260];
 };
+// The wildcard match the search uses (Latin-1, case-insensitive).
+bool I_MatchName(const char* pattern, const char* name);
 bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry);
 bool I_ListNextFile(PlatformFileEntry* entry);
 
@@ -87,3 +89,11 @@ void I_NullSetKeyChar(int virtualKey, int latin1);
 // Ticks advance by this many milliseconds per flip (default: 60 Hz).
 void I_NullSetRefreshRate(int hz);
 void I_NullAdvanceTicks(uint32_t ms);
+// Window creation fails while set (to test the failure path).
+void I_NullRefuseWindow(bool refuse);
+// Flips since the window was made.
+int I_NullFlipCount();
+// "Title: text" of the last message box, or "".
+const char* I_NullLastMessageBox();
+// Empties the script and puts every control back to its default.
+void I_NullReset();

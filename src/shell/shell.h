@@ -22,6 +22,9 @@ extern int surfacesRestored; // raised for the one frame that restored surfaces
 struct ShellOptions {
   int backend;   // PlatformSDL or PlatformNull
   bool windowed; // start in a window instead of full screen
+  // Replaces the start-up loading sequence when set (tests run a scene of
+  // their own without the game's data).
+  void (*loadData)() = nullptr;
 };
 
 // The whole program; returns the exit code.
@@ -51,3 +54,6 @@ bool ListNextFile(FileEntry* entry);
 
 // Start-up log "Log.txt" (written only while open during start-up).
 void LogPrintf(const char* format, ...);
+
+// The window procedure: what one message does to the game's state.
+void WindowProc(int kind, int code);
