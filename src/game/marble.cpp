@@ -23,23 +23,6 @@ const int rollFrames[30] = {0,  1,  2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13
 
 namespace {
 
-// The marble's own record in its actor's state words.
-struct MarbleState {
-  float animPhase;       // 0 up to 30: phase of the roll
-  int moveState;         // MoveState
-  int warpPhase;         // 1: destination not chosen, 2: chosen, 0: done
-  float stepTimer;       // time units left of the step, fall or warp
-  int pendingMove;       // a step forced by an arrow; 0: none
-  float pendingTimer;    // the forced step's length
-  int targetCol, targetRow;  // the destination; targetCol -1: none
-  int pickCol, pickRow;      // the held block; pickCol -1: none
-  float cellX, cellY;        // resting point of the marble's cell
-  float offsetX, offsetY;    // offset from it during a step
-  float dropStartY;
-  float dropDistance;
-  float dropProgress;
-  int sparkleOnLanding;  // the landing sparkles are still to come
-};
 
 void DrawAtCell(int col, int row, int frame) {
   DrawFrame(nullptr, (int)(board.originX + 48 * col - 1), (int)(board.originY + 48 * row - 1),

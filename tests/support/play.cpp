@@ -1,0 +1,225 @@
+// The play harness (see play.h).
+#include "support/play.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "data/gfx.h"
+#include "data/image.h"
+#include "data/language.h"
+#include "data/namedlist.h"
+#include "data/savegame.h"
+#include "data/world.h"
+#include "display/display.h"
+#include "frontend/editor.h"
+#include "frontend/screens.h"
+#include "game/board.h"
+#include "game/gamescene.h"
+#include "game/marble.h"
+#include "platform/i_system.h"
+#include "shell/actor.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "shell/scene.h"
+#include "shell/shell.h"
+
+namespace play {
+
+std::string fixtureDir;
+
+namespace {
+
+bool setUpDone = false;
+World world;
+SavedGame game;
+
+// A picture of frameCount frames, all the same size.
+void WriteFixture(const std::string& path, int frameWidth, int frameHeight, int frameCount) {
+  int width = frameWidth, height = frameHeight;
+  std::vector<uint8_t> pixels((size_t)width * height * 3, 0x40);
+  std::vector<SpriteFrame> frames(frameCount);
+  for (SpriteFrame& f : frames) {
+    f = SpriteFrame{0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, 0};
+  }
+  if (!SaveGFX(path.c_str(), width, height, 24, 0, pixels.data(), nullptr, frameCount,
+               frames.data())) {
+    std::fprintf(stderr, "play: cannot write %s\n", path.c_str());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+void SetUp() {
+  if (setUpDone) return;
+  setUpDone = true;
+  char pattern[] = "/tmp/vantrel-play-XXXXXX";
+  char* dir = mkdtemp(pattern);
+  if (dir == nullptr) std::abort();
+  fixtureDir = dir;
+  std::filesystem::create_directories(fixtureDir + "/Graphics");
+  std::filesystem::create_directories(fixtureDir + "/Worlds");
+  WriteFixture(fixtureDir + "/Graphics/Sprites.gfx", 48, 48, 256);
+  WriteFixture(fixtureDir + "/Graphics/Blocks.gfx", 48, 48, 256);
+  WriteFixture(fixtureDir + "/Graphics/Fonts.gfx", 8, 12, 512);
+  WriteFixture(fixtureDir + "/Graphics/Default.bkd", 640, 480, 1);
+  if (chdir(fixtureDir.c_str()) != 0) std::abort();
+
+  I_SelectBackend(PlatformNull);
+  screenWidth = 640;
+  screenHeight = 480;
+  screenDepth = 16;
+  I_CreateWindow("Vantrel", true);
+  InitDisplay();
+  if (TextTable.count == 0) InitTextTable();
+  ResetScenes();
+  ResetInput();
+  ClearActors();
+  SeedRandom(0.7);
+  InitStars();
+  RegisterScene("Game", GameScene);
+  RegisterScene("ConstructionKit", ConstructionKitScene);
+  RegisterScene("Progress", ProgressScene);
+  frameStep = 1.0f;
+  startupFrames = -1;
+  appActive = True;
+}
+
+void LoadWorld(const std::vector<Level>& levels, int number, int startScore) {
+  SetUp();
+  std::string text = "name Play\nnumber " + std::to_string(number) + "\ngems 0\n";
+  for (size_t i = 0; i < levels.size(); i++) {
+    text += "level " + std::to_string(i) + "\n";
+    for (const std::string& row : levels[i]) text += row + "\n";
+  }
+  std::string error;
+  if (!WorldFromText(text, &world, &error)) {
+    std::fprintf(stderr, "play: bad level text: %s\n", error.c_str());
+    std::abort();
+  }
+  std::free(world.path);
+  world.path = strdup("Worlds/Play.wld");
+  std::memset(&game, 0, sizeof game);
+  game.worldIndex = 0;
+  game.score = startScore;
+  CurrentGame = &game;
+  CurrentWorld = &world;
+}
+
+void StartLevel(int level, bool land) {
+  SetUp();
+  ResetInput();
+  frameStep = 1.0f;
+  SetCurrentLevel(level);
+  transitionActive = 0;
+  SwitchScene(GameScene);
+  if (land) Frames(30);
+}
+
+void Frame() {
+  RunFrame();
+  FlipScreen();
+  ReadCursor();
+  UpdateKeys();
+}
+
+void Frames(int n) {
+  for (int i = 0; i < n; i++) Frame();
+}
+
+void MoveTo(int x, int y) {
+  I_NullSetCursor(x, y);
+  cursorX = x;
+  cursorY = y;
+}
+
+void MoveToCell(int col, int row) { MoveTo(CellX(col), CellY(row)); }
+
+void Press() { leftDown = True; }
+void Release() { leftDown = False; }
+
+void Click() {
+  Press();
+  Frame();
+  Release();
+  Frame();
+}
+
+void PressKey(int virtualKey) {
+  InputKeyDown(virtualKey);
+  Frame();
+  InputKeyUp(virtualKey);
+  Frame();
+}
+
+int CellX(int col) { return (int)board.originX + 48 * col + 24; }
+int CellY(int row) { return (int)board.originY + 48 * row + 24; }
+
+Actor* Marble() {
+  for (int i = 0; i <= maxUsedActor; i++) {
+    Actor* a = &actorPool[i];
+    if (a->inUse && a->behaviour == MarbleBehaviour) return a;
+  }
+  return nullptr;
+}
+
+MarbleState* MarbleData() {
+  Actor* marble = Marble();
+  return marble ? ActorState<MarbleState>(marble) : nullptr;
+}
+
+void MarbleCell(int* col, int* row) {
+  MarbleState* s = MarbleData();
+  if (s == nullptr) {
+    *col = *row = -1;
+    return;
+  }
+  PixelToCell(s->cellX, s->cellY, col, row);
+}
+
+void DragMarbleTo(int col, int row) {
+  int c, r;
+  MarbleCell(&c, &r);
+  MoveToCell(c, r);
+  Press();
+  Frame();
+  MoveToCell(col, row);
+  Frame();
+  Release();
+  Frame();
+}
+
+void Swap(int c1, int r1, int c2, int r2) {
+  MoveToCell(c1, r1);
+  Press();
+  Frame();
+  MoveToCell(c2, r2);
+  Frame();
+  Release();
+  Frame();
+}
+
+int RunUntilIdle(int maxFrames) {
+  for (int i = 0; i < maxFrames; i++) {
+    MarbleState* s = MarbleData();
+    if (s == nullptr || endCountdown >= 0) return i;
+    if (s->moveState == Idle && s->pendingMove == 0 && s->targetCol < 0 && s->dropProgress >= 1)
+      return i;
+    Frame();
+  }
+  return maxFrames;
+}
+
+bool RunUntil(bool (*condition)(), int maxFrames) {
+  for (int i = 0; i < maxFrames; i++) {
+    if (condition()) return true;
+    Frame();
+  }
+  return condition();
+}
+
+}  // namespace play
