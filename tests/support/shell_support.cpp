@@ -1,0 +1,69 @@
+#include "support/shell_support.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "data/savegame.h"
+#include "platform/i_system.h"
+#include "shell/shell.h"
+
+namespace shell_test {
+
+namespace {
+bool running = false;
+int exitCode = -100;
+}  // namespace
+
+int Start(void (*load)(), int hz) {
+  I_SelectBackend(PlatformNull);
+  I_NullReset();
+  I_NullSetRefreshRate(hz);
+  gamesFilePath = "shell_test_Games.bin";
+  ShellOptions options;
+  options.backend = PlatformNull;
+  options.windowed = false;
+  static void (*current)() = nullptr;
+  current = load;
+  options.loadData = [] {
+    if (current) current();
+  };
+  exitCode = -100;
+  int rc = StartUp(options);
+  running = rc == 0;
+  return rc;
+}
+
+void FinishStartupFrames() {
+  while (running && startupFrames >= 0) Pass();
+}
+
+bool Pass() {
+  if (!running) return false;
+  int code = 0;
+  if (!RunLoopOnce(&code)) {
+    running = false;
+    exitCode = code;
+  }
+  return running;
+}
+
+int ExitCode() { return exitCode; }
+
+void Stop() {
+  if (!running) return;
+  I_NullPushMessage(MsgDestroy, 0);
+  for (int i = 0; i < 1000 && Pass(); ++i) {
+  }
+  running = false;
+}
+
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace shell_test
