@@ -514,7 +514,7 @@ it::Module MakeMenuSong() {
   m.name = "Vantrel - Welcome";
   m.speed = 6;
   m.tempo = 88;
-  m.mixVolume = 40;
+  m.mixVolume = 72;
   // melody, counter, arpeggio, three pad voices, bass, kick, snare, hat
   m.channelPan = {38, 22, 24, 16, 32, 48, 32, 32, 36, 42};
   AddInstruments(m);
@@ -531,7 +531,7 @@ it::Module MakeGameSong() {
   m.name = "Vantrel - In Play";
   m.speed = 6;
   m.tempo = 104;
-  m.mixVolume = 40;
+  m.mixVolume = 72;
   // melody, ostinato, three pad voices, bass, kick, snare, hat
   m.channelPan = {36, 20, 14, 32, 50, 32, 32, 30, 44};
   AddInstruments(m);
