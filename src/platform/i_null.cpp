@@ -19,8 +19,8 @@ int keyChars[256] = {};
 int refreshRate = 60;
 // The tick count in milliseconds, with the fraction kept apart.
 double ticks = 0.0;
-// A display depth that set-up refuses (0: none).
-int refusedDepth = 0;
+// Display depths that set-up refuses, one bit per depth.
+uint32_t refusedDepths = 0;
 // Pixel masks reported instead of the format's own (0: none).
 uint32_t maskRed = 0, maskGreen = 0, maskBlue = 0;
 // Window creation fails while set (tests of the failure path).
@@ -77,7 +77,7 @@ void Null_MessageBox(const char* text, const char* title) {
 }
 
 bool Null_SetVideoMode(int, int, int depth, uint32_t* format) {
-  if (depth == refusedDepth) return false;
+  if (depth >= 0 && depth < 32 && (refusedDepths >> depth) & 1) return false;
   if (maskRed | maskGreen | maskBlue) {
     uint32_t f = SDL_MasksToPixelFormatEnum(16, maskRed, maskGreen, maskBlue, 0);
     if (f != SDL_PIXELFORMAT_UNKNOWN) *format = f;
@@ -111,7 +111,12 @@ void I_NullAdvanceTicks(uint32_t ms) {
   if (ticks >= 4294967296.0) ticks -= 4294967296.0;
 }
 
-void I_NullRefuseDepth(int depth) { refusedDepth = depth; }
+void I_NullRefuseDepth(int depth) {
+  if (depth <= 0)
+    refusedDepths = 0;
+  else if (depth < 32)
+    refusedDepths |= 1u << depth;
+}
 
 void I_NullSetPixelMasks(uint32_t red, uint32_t green, uint32_t blue) {
   maskRed = red;
@@ -131,7 +136,7 @@ void I_NullReset() {
   for (int& c : keyChars) c = 0;
   refreshRate = 60;
   ticks = 0.0;
-  refusedDepth = 0;
+  refusedDepths = 0;
   maskRed = maskGreen = maskBlue = 0;
   refuseWindow = false;
   flipCount = 0;

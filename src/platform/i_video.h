@@ -52,7 +52,8 @@ void I_DrawText(PlatformSurface* dst, const char* text, int x, int y, const char
 // ---- The null back end's controls, for tests ------------------------------
 // The next surface operations answer VideoSurfaceLost until restored.
 void I_NullLoseSurfaces();
-// Refuse display modes of this depth (to test the 15-bit fall-back).
+// Refuse display modes of this depth too (to test the 15-bit fall-back);
+// 0 accepts every depth again.
 void I_NullRefuseDepth(int depth);
 // Report these pixel masks for the display.
 void I_NullSetPixelMasks(uint32_t red, uint32_t green, uint32_t blue);
