@@ -64,6 +64,19 @@ void WrapText(const char* text, std::string* wrapped, int* width, int* height) {
   *height = lines * 15 + 8;
 }
 
+// The fully open balloon's top-left corner for its pointer mode.
+void BalloonCorner(int* L, int* T) {
+  int x = tip.x, y = tip.y, W = tip.W, H = tip.H;
+  switch (tip.pointer) {
+    case 0: *L = x - 10; *T = y + 10; break;
+    case 1: *L = x - 10; *T = y - H - 10; break;
+    case 2: *L = x - W + 10; *T = y - H - 10; break;
+    case 3: *L = x + 10; *T = y - 10; break;
+    case 4: *L = x - W - 10; *T = y - 10; break;
+    default: *L = x - W / 2; *T = y - H / 2; break;
+  }
+}
+
 void Stroke(int x, int y, int w, int h) { FillRect(x, y, w, h, BorderColour()); }
 
 void Box(int x, int y, int w, int h) {
@@ -123,14 +136,13 @@ void RunTip() {
     int dW = (int)(W - W * s);
     int dH = (int)(H - H * s);
     if (tip.unfold >= 1) dW = dH = 0;
-    int L = 0, T = 0, tx = 0, ty = 0;
+    int L, T, tx = 0, ty = 0;
+    BalloonCorner(&L, &T);
     switch (tip.pointer) {
       case 0:
         Stroke(x, y, 1, 10);
         Stroke(x - 1, y + 1, 3, 1);
         Stroke(x - 2, y + 2, 5, 1);
-        L = x - 10;
-        T = y + 10;
         Box(L, T, W, H - dH);
         tx = x - 6;
         ty = T - dH + 2;
@@ -140,8 +152,6 @@ void RunTip() {
         Stroke(x, y - 10, 1, 10);
         Stroke(x - 1, y - 2, 3, 1);
         Stroke(x - 2, y - 3, 5, 1);
-        L = tip.pointer == 1 ? x - 10 : x - W + 10;
-        T = y - H - 10;
         Box(L, T + dH, W, H - dH);
         tx = tip.pointer == 1 ? x - 6 : L + 4;
         ty = T + dH + 2;
@@ -150,8 +160,6 @@ void RunTip() {
         Stroke(x, y, 10, 1);
         Stroke(x + 1, y - 1, 1, 3);
         Stroke(x + 2, y - 2, 1, 5);
-        L = x + 10;
-        T = y - 10;
         Box(L, T, W - dW, H);
         tx = L - dW + 4;
         ty = y - 8;
@@ -160,15 +168,11 @@ void RunTip() {
         Stroke(x - 10, y, 10, 1);
         Stroke(x - 2, y - 1, 1, 3);
         Stroke(x - 3, y - 2, 1, 5);
-        L = x - W - 10;
-        T = y - 10;
         Box(L + dW, T, W - dW, H);
         tx = L + dW + 4;
         ty = y - 8;
         break;
       default:
-        L = x - W / 2;
-        T = y - H / 2;
         Box(L, T + dH, W, H - dH);
         tx = L + 4;
         ty = T + dH + 2;
@@ -272,6 +276,23 @@ void CloseRequester() {
 }
 
 int RequesterOpen() { return requester.open ? True : False; }
+
+int TipRect(int* left, int* top, int* width, int* height) {
+  if (!tip.shown) return False;
+  BalloonCorner(left, top);
+  *width = tip.W;
+  *height = tip.H;
+  return True;
+}
+
+int RequesterRect(int* x, int* y, int* width, int* height) {
+  if (!requester.open) return False;
+  *x = requester.x;
+  *y = requester.y;
+  *width = requester.W;
+  *height = requester.H;
+  return True;
+}
 
 void TrainingTipActor(Actor* actor) {
   if (actor->creating) return;

@@ -20,3 +20,8 @@ void ClickRequester();
 void CloseRequester();
 int RequesterOpen();
 void TrainingTipActor(Actor* actor);
+// The fully open balloon's rectangle; false (0) when no balloon is shown.
+int TipRect(int* left, int* top, int* width, int* height);
+// The requester's box (the button hangs from its bottom edge); false when
+// it is closed.
+int RequesterRect(int* x, int* y, int* width, int* height);
