@@ -22,6 +22,7 @@
 #include "display/text.h"
 #include "frontend/screens.h"
 #include "frontend/tips.h"
+#include "frontend/widgets.h"
 #include "game/board.h"
 #include "game/gamescene.h"
 #include "platform/i_system.h"
@@ -263,6 +264,40 @@ TEST(EndToEnd, TitleMenuTrainingLevelMenuQuitAndTheSaveFile) {
   int panel = InfoTabList.selected;
   std::string slotName = EntryAt(&GameList, 0)->name;
 
+  // A world made with the editor: scroll the world list down with its
+  // thumb, pick the world, start, F1 into the editor and its Exit back.
+  int made = -1;
+  for (int i = 0; i < WorldList.count; i++)
+    if (((World*)EntryAt(&WorldList, i)->data)->number > 500) made = i;
+  ASSERT_GE(made, 0) << "a world made with the editor comes with the game";
+  int thumbX = 342 + 230 + 9 + 5;
+  MoveTo(thumbX, 62);
+  I_NullPushMessage(MsgLButtonDown, 0);
+  Pass();
+  MoveTo(thumbX, 62 + 300);
+  Pass();  // the frame that sees the pointer moved with the button held
+  I_NullPushMessage(MsgLButtonUp, 0);
+  Pass();
+  int rowY = 60 + 48 * made - worldListBox.scroll + 24;
+  ASSERT_GT(rowY, 60);
+  ASSERT_LT(rowY, 60 + 128);
+  Click(450, rowY);
+  ASSERT_EQ(WorldList.selected, made);
+  ASSERT_GT(CurrentWorld->number, 500);
+  Click(560, 462);
+  ASSERT_TRUE(RunUntil([] { return SceneIs("Game"); }, 200));
+  Pass();
+  Key(112);
+  ASSERT_TRUE(RunUntil([] { return SceneIs("ConstructionKit"); }, 200));
+  Pass();
+  Click(80, 334);  // Exit
+  ASSERT_TRUE(RunUntil([] { return SceneIs("Game"); }, 200));
+  EXPECT_GT(CurrentWorld->number, 500);
+  Pass();
+  Key(27);
+  ASSERT_TRUE(RunUntil([] { return SceneIs("Progress"); }, 200));
+  EXPECT_EQ(GetScore(), score);
+
   // Escape on the menu asks; "Yes!" ends the program.
   Key(27);
   ASSERT_TRUE(RequesterOpen());
@@ -289,7 +324,7 @@ TEST(EndToEnd, TitleMenuTrainingLevelMenuQuitAndTheSaveFile) {
   EXPECT_EQ(file.Long(), panel);
   EXPECT_EQ(file.String(), slotName);
   EXPECT_EQ(file.Long(), score);
-  EXPECT_EQ(file.Long(), 0);  // world index
+  EXPECT_EQ(file.Long(), made);  // world index
   int worlds = file.Long();
   ASSERT_GE(worlds, 1);
   bool trainingFound = false;
