@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "audio/sound.h"
 #include "data/gfx.h"
 #include "data/image.h"
 #include "data/savegame.h"
@@ -181,6 +182,7 @@ TEST(GameScene, PocketLidOpensFullyThenCloses) {
   play::StartLevel(0);
   lidOpen = False;
   lidOffset = 0;
+  play::ClearSounds();
   play::MoveTo(60, 320);
   play::Frame();
   EXPECT_TRUE(lidOpen);
@@ -197,6 +199,8 @@ TEST(GameScene, PocketLidOpensFullyThenCloses) {
   play::Frames(20);
   EXPECT_FLOAT_EQ(lidOffset, 0);
   EXPECT_NE(play::Marble(), nullptr);  // hovering never gives up
+  EXPECT_EQ(play::Played(sndOpenDoor), 1);
+  EXPECT_EQ(play::Played(sndCloseDoor), 1);
 }
 
 TEST(GameScene, CompanionPicturesBesideTheWorldFile) {

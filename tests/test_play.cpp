@@ -2,6 +2,7 @@
 // short level shows one rule of the board working through the real code.
 #include <gtest/gtest.h>
 
+#include "audio/sound.h"
 #include "data/savegame.h"
 #include "data/world.h"
 #include "frontend/screens.h"
@@ -332,4 +333,25 @@ TEST(Play, LossDuringAWonCountdownStillAdvances) {
   EXPECT_TRUE(levelWon);
   play::Frames(51);
   EXPECT_EQ(GetCurrentLevel(), 1);
+}
+
+TEST(Play, SoundsFollowTheEvents) {
+  play::LoadWorld({Row("S*c#E.X.")});
+  play::ClearSounds();
+  play::StartLevel(0);
+  EXPECT_EQ(play::Played(sndLevelBegin), 1);
+  play::Swap(6, 3, 3, 3);
+  EXPECT_EQ(play::Played(sndClick), 1);
+  EXPECT_EQ(play::Played(sndSwap), 1);
+  play::Swap(3, 3, 6, 3);  // back again
+  play::Swap(3, 3, 3, 3);  // with itself: refused
+  EXPECT_EQ(play::Played(sndSwap), 2);
+  EXPECT_EQ(play::Played(sndCloseDoor), 1);
+  play::DragMarbleTo(4, 3);
+  play::RunUntilIdle();
+  EXPECT_EQ(play::Played(sndGem), 1);
+  EXPECT_EQ(play::Played(sndCoin), 1);
+  EXPECT_EQ(play::Played(sndMarbleBounce), 4);
+  EXPECT_EQ(play::Played(sndLevelCompleted), 1);
+  EXPECT_EQ(play::Played(sndMarbleExplo), 0);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/sound.h"
 #include "data/gfx.h"
 #include "data/image.h"
 #include "data/language.h"
@@ -20,6 +21,8 @@
 #include "game/board.h"
 #include "game/gamescene.h"
 #include "game/marble.h"
+#include "platform/i_sound.h"
+#include "platform/i_sound_backend.h"
 #include "platform/i_system.h"
 #include "shell/actor.h"
 #include "shell/input.h"
@@ -67,6 +70,18 @@ void SetUp() {
   WriteFixture(fixtureDir + "/Graphics/Blocks.gfx", 48, 48, 256);
   WriteFixture(fixtureDir + "/Graphics/Fonts.gfx", 8, 12, 512);
   WriteFixture(fixtureDir + "/Graphics/Default.bkd", 640, 480, 1);
+  // The null mixer only needs the sound files to be there.
+  std::filesystem::create_directories(fixtureDir + "/Sounds");
+  for (const char* name : {"Click.wav", "Start.wav", "Back.wav", "OpenDoor.wav", "CloseDoor.wav",
+                           "MarbleBounce.wav", "MarbleExplo.wav", "Warp.wav", "Gem.wav",
+                           "Arrow.wav", "Skull.wav", "Bomb.wav", "Key.wav", "Coin.wav",
+                           "StonesVanish.wav", "Pocket.wav", "Swap.wav", "LevelBegin.wav",
+                           "LevelCompleted.wav", "Progress.wav", "Fall.wav", "buzzer.wav"}) {
+    if (FILE* f = std::fopen((fixtureDir + "/Sounds/" + name).c_str(), "wb")) {
+      std::fputs("RIFF", f);
+      std::fclose(f);
+    }
+  }
   if (chdir(fixtureDir.c_str()) != 0) std::abort();
 
   I_SelectBackend(PlatformNull);
@@ -81,6 +96,8 @@ void SetUp() {
   ClearActors();
   SeedRandom(0.7);
   InitStars();
+  InitSound();
+  LoadGameSounds();
   RegisterScene("Game", GameScene);
   RegisterScene("ConstructionKit", ConstructionKitScene);
   RegisterScene("Progress", ProgressScene);
@@ -213,6 +230,19 @@ int RunUntilIdle(int maxFrames) {
   }
   return maxFrames;
 }
+
+int Played(Sample* sample) {
+  if (sample == nullptr || sample->handle == nullptr) return 0;
+  std::string line = "sample play #" + std::to_string(sample->handle->id) + "\n";
+  std::string log = I_NullSoundLog();
+  int count = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+    if (at == 0 || log[at - 1] == '\n') count++;
+  }
+  return count;
+}
+
+void ClearSounds() { I_NullSoundClearLog(); }
 
 bool RunUntil(bool (*condition)(), int maxFrames) {
   for (int i = 0; i < maxFrames; i++) {

@@ -8,6 +8,7 @@
 
 struct Actor;
 struct MarbleState;
+struct Sample;
 
 namespace play {
 
@@ -57,7 +58,11 @@ int RunUntilIdle(int maxFrames = 2000);
 // Runs frames until the condition holds; false after maxFrames.
 bool RunUntil(bool (*condition)(), int maxFrames = 2000);
 
-// The world the harness made.
+// Sounds: how often the sample was played since the last ClearSounds.
+int Played(Sample* sample);
+void ClearSounds();
+
+// The folder of the fixture pictures and sounds (the working folder).
 extern std::string fixtureDir;
 
 }  // namespace play
