@@ -159,7 +159,7 @@ int LoadGFX(const char* path, Image* image) {
     return 0;
   }
   // A short pixel chunk leaves the rest black; a long one is cut.
-  std::memcpy(pixels, body.data(), body.size() < needed ? body.size() : needed);
+  if (!body.empty()) std::memcpy(pixels, body.data(), body.size() < needed ? body.size() : needed);
   if (pal) std::memcpy(pal, palette, 768);
   for (size_t i = 0; i < frames.size(); i++) {
     table[i] = frames[i];

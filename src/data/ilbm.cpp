@@ -186,7 +186,7 @@ int LoadILBM(const char* path, Image* image) {
   std::vector<uint8_t> planar(needed, 0);
   if (compression != 0)
     UnpackByteRun1(planar.data(), body.data(), (int)needed, (int)body.size());
-  else
+  else if (!body.empty())
     std::memcpy(planar.data(), body.data(), body.size() < needed ? body.size() : needed);
   body.clear();
   body.shrink_to_fit();

@@ -24,13 +24,6 @@ Image* imageTable[ImageTableSize];
 // only lists the pictures and EndImageReload reads them.
 int reloadPending = 0;
 
-int ImageSizeAllowed(int width, int height, int depth) {
-  if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return 0;
-  if (depth < 1 || depth > 32) return 0;
-  long bytes = (long)width * height * ((depth + 7) / 8);
-  return bytes <= MaxImageBytes ? -1 : 0;
-}
-
 static char* CopyText(const char* text) {
   if (!text) text = "";
   size_t n = std::strlen(text) + 1;
