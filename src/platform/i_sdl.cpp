@@ -3,6 +3,8 @@
 // events turned into the game's messages, and a flip that paces the game.
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -28,10 +30,10 @@ int keyChars[256] = {};
 int lastKeyDown = -1;
 // The renderer says it waits for the retrace.
 bool vsyncClaimed = false;
-// Presents that came back far too fast for the claimed retrace.
-int fastPresents = 0;
-// When the next flip is due (performance-counter units), 0 when unknown.
-uint64_t nextFlipDue = 0;
+// When the last flip ended (performance-counter units), 0 before the first.
+uint64_t lastFlip = 0;
+// The window covers the screen (else it is a window on the desktop).
+bool fullScreen = true;
 // SIGINT or SIGTERM arrived.
 volatile sig_atomic_t signalled = 0;
 // The destroy message was sent (at most once per window).
@@ -137,10 +139,43 @@ void SetMouse(int x, int y) {
   mouseY = y < 0 ? 0 : (y >= logicalHeight ? logicalHeight - 1 : y);
 }
 
+// The desktop's rectangle (the first display's).
+SDL_Rect DesktopBounds() {
+  SDL_Rect r = {0, 0, 640, 480};
+  int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0 || r.w <= 0 || r.h <= 0)
+    r = SDL_Rect{0, 0, 640, 480};
+  return r;
+}
+
+// A window of whole multiples of the picture that fits on the desktop.
+void WindowedSize(int* w, int* h) {
+  SDL_Rect desk = DesktopBounds();
+  int k = std::min((desk.w - 64) / logicalWidth, (desk.h - 96) / logicalHeight);
+  if (k < 1) k = 1;
+  *w = logicalWidth * k;
+  *h = logicalHeight * k;
+}
+
 void ToggleFullScreen() {
   if (!window) return;
-  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    int w, h;
+    WindowedSize(&w, &h);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_Rect desk = DesktopBounds();
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, desk.x, desk.y);
+    SDL_SetWindowSize(window, desk.w, desk.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  fullScreen = !fullScreen;
   SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -255,10 +290,22 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
     std::fprintf(stderr, "Vantrel: cannot start the video system: %s\n", SDL_GetError());
     return false;
   }
-  Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string name = I_Latin1ToUtf8(title);
-  window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            logicalWidth, logicalHeight, flags | SDL_WINDOW_SHOWN);
+  fullScreen = !windowed;
+  SDL_Rect desk = DesktopBounds();
+  if (fullScreen) {
+    // A borderless window over the whole desktop, marked full screen: where
+    // no window manager honours the full-screen request, the window still
+    // covers the screen by its own size.
+    window = SDL_CreateWindow(name.c_str(), desk.x, desk.y, desk.w, desk.h,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                  SDL_WINDOW_SHOWN);
+  } else {
+    int w, h;
+    WindowedSize(&w, &h);
+    window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  }
   if (!window) {
     std::fprintf(stderr, "Vantrel: cannot create the window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -277,8 +324,14 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
   SDL_RendererInfo info;
   vsyncClaimed = SDL_GetRendererInfo(renderer, &info) == 0 &&
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  fastPresents = 0;
-  nextFlipDue = 0;
+  lastFlip = 0;
+  if (std::getenv("VANTREL_VIDEO_INFO")) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    std::fprintf(stderr, "video: driver %s, renderer %s, vsync %s, window %dx%d, refresh %d\n",
+                 SDL_GetCurrentVideoDriver(), info.name, vsyncClaimed ? "yes" : "no", w, h,
+                 Sdl_GetRefreshRate());
+  }
   SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
   SDL_RenderSetIntegerScale(renderer, SDL_FALSE);
   SDL_ShowCursor(SDL_DISABLE);
@@ -392,38 +445,28 @@ void Sdl_CloseVideo() {
 void Sdl_Present(SDL_Surface* back) {
   if (!renderer || !texture || !back) return;
   SDL_UpdateTexture(texture, nullptr, back->pixels, back->pitch);
-  uint64_t frequency = SDL_GetPerformanceFrequency();
-  uint64_t before = SDL_GetPerformanceCounter();
   PresentTexture();
-  uint64_t now = SDL_GetPerformanceCounter();
+  uint64_t frequency = SDL_GetPerformanceFrequency();
   int hz = Sdl_GetRefreshRate();
   if (hz <= 0) hz = 60;
   uint64_t period = frequency / (uint64_t)hz;
-  // A present that claims to wait for the retrace but came back in a
-  // fraction of the period does not: pace the game by the clock then.
-  if (vsyncClaimed && now - before < period / 4) {
-    if (fastPresents < 1000) ++fastPresents;
-  } else if (vsyncClaimed && fastPresents > 0) {
-    --fastPresents;
-  }
-  bool paced = !vsyncClaimed || fastPresents >= 3;
-  if (!paced) {
-    nextFlipDue = 0;
+  uint64_t now = SDL_GetPerformanceCounter();
+  // A present that waited for the retrace comes about one period after the
+  // last one. One that came back much sooner did not wait (no vertical
+  // retrace, a virtual display, a driver without vsync): wait out the rest
+  // of the period here, so that the game keeps the display's pace.
+  if (lastFlip != 0 && now - lastFlip < period * 9 / 10) {
+    uint64_t due = lastFlip + period;
+    for (;;) {
+      now = SDL_GetPerformanceCounter();
+      if (now >= due) break;
+      uint64_t left = (due - now) * 1000 / frequency;
+      SDL_Delay(left > 1 ? (Uint32)(left - 1) : 0);
+    }
+    // Counted from when the flip was due, so that waking late now and then
+    // does not slow the pace.
+    lastFlip = now - due < period / 4 ? due : now;
     return;
   }
-  if (nextFlipDue == 0 || now > nextFlipDue + period) {
-    // First flip, or far behind (a pause, a slow frame): start afresh.
-    nextFlipDue = now + period;
-  } else {
-    nextFlipDue += period;
-  }
-  for (;;) {
-    now = SDL_GetPerformanceCounter();
-    if (now >= nextFlipDue) break;
-    uint64_t left = (nextFlipDue - now) * 1000 / frequency;
-    if (left > 1)
-      SDL_Delay((Uint32)(left - 1));
-    else
-      SDL_Delay(0);
-  }
+  lastFlip = now;
 }

@@ -1,0 +1,235 @@
+// The SDL back end on SDL's dummy video driver: SDL's events become the
+// game's messages (virtual-key codes, Alt combinations held back, typed text
+// attached to its key in Latin-1, buttons, double clicks, signals), the
+// flip keeps the refresh period where the display gives no retrace, and the
+// surfaces work in the display's format.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/i_system.h"
+#include "platform/i_video.h"
+
+namespace {
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    I_SelectBackend(PlatformSDL);
+    ASSERT_TRUE(I_CreateWindow("Vantrel", false));
+    ASSERT_TRUE(I_SetVideoMode(640, 480, 16));
+    Drain();
+  }
+  void TearDown() override {
+    I_CloseVideo();
+    I_DestroyWindow();
+  }
+  // Every message waiting now.
+  static std::vector<PlatformMessage> Drain() {
+    std::vector<PlatformMessage> out;
+    PlatformMessage m;
+    while (I_PeekMessage(&m)) out.push_back(m);
+    return out;
+  }
+  static void Key(bool down, SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = 0,
+                  bool repeat = false) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void Text(const char* utf8) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+  }
+  static void Button(bool down, int button, int clicks, int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = (Uint8)button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = (Uint8)clicks;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+};
+
+std::vector<int> Codes(const std::vector<PlatformMessage>& messages, int kind) {
+  std::vector<int> out;
+  for (const PlatformMessage& m : messages)
+    if (m.kind == kind) out.push_back(m.code);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SdlPlatformTest, KeysArriveAsWindowsVirtualKeyCodes) {
+  struct Case {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    int vk;
+  } cases[] = {
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8}, {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},      {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+      {SDLK_0, SDL_SCANCODE_0, 48},                {SDLK_9, SDL_SCANCODE_9, 57},
+      {SDLK_a, SDL_SCANCODE_A, 65},                {SDLK_m, SDL_SCANCODE_M, 77},
+      {SDLK_z, SDL_SCANCODE_Z, 90},                {SDLK_F1, SDL_SCANCODE_F1, 112},
+      {SDLK_F2, SDL_SCANCODE_F2, 113},             {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+      {SDLK_UP, SDL_SCANCODE_UP, 38},              {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},          {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+      {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+      {SDLK_COMMA, SDL_SCANCODE_COMMA, 188},       {0xE9, SDL_SCANCODE_2, 50},  // é on a French layout
+  };
+  for (const Case& c : cases) {
+    Key(true, c.sym, c.scan);
+    Key(false, c.sym, c.scan);
+    std::vector<PlatformMessage> got = Drain();
+    ASSERT_EQ(got.size(), 2u) << c.vk;
+    EXPECT_EQ(got[0].kind, MsgKeyDown);
+    EXPECT_EQ(got[0].code, c.vk);
+    EXPECT_EQ(got[1].kind, MsgKeyUp);
+    EXPECT_EQ(got[1].code, c.vk);
+  }
+}
+
+TEST_F(SdlPlatformTest, AltCombinationsAndF10NeverReachTheGame) {
+  Key(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+  Key(true, SDLK_m, SDL_SCANCODE_M, KMOD_LALT);
+  Key(false, SDLK_m, SDL_SCANCODE_M, KMOD_LALT);
+  Key(false, SDLK_LALT, SDL_SCANCODE_LALT);
+  Key(true, SDLK_F10, SDL_SCANCODE_F10);
+  Key(false, SDLK_F10, SDL_SCANCODE_F10);
+  std::vector<PlatformMessage> got = Drain();
+  EXPECT_TRUE(Codes(got, MsgKeyDown).empty());
+  // The release of M comes through; a key that is up stays up.
+  EXPECT_EQ(Codes(got, MsgKeyUp), std::vector<int>{77});
+  // Alt+Enter switches the window mode and sends nothing.
+  Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
+  EXPECT_TRUE(Codes(Drain(), MsgKeyDown).empty());
+  Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
+  Drain();
+  // Alt+F4 closes the window: the destruction message.
+  Key(true, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+}
+
+TEST_F(SdlPlatformTest, TypedTextIsAttachedToItsKeyInLatin1) {
+  Key(true, SDLK_e, SDL_SCANCODE_E, KMOD_LSHIFT);
+  Text("\xc3\x89");  // É
+  Key(true, SDLK_a, SDL_SCANCODE_A);
+  Text("a");
+  Key(true, SDLK_F1, SDL_SCANCODE_F1);
+  Key(true, SDLK_b, SDL_SCANCODE_B);
+  Text("\xe2\x82\xac");  // the euro sign has no Latin-1 code
+  Drain();
+  EXPECT_EQ(I_KeyToChar('E'), 0xC9);
+  EXPECT_EQ(I_KeyToChar('A'), 'a');
+  EXPECT_EQ(I_KeyToChar(112), 0);
+  EXPECT_EQ(I_KeyToChar('B'), 0);
+  // A new press forgets what the key typed before, until its text arrives.
+  Key(true, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+  Drain();
+  EXPECT_EQ(I_KeyToChar('A'), 0);
+  EXPECT_EQ(I_KeyToChar(300), 0);
+}
+
+TEST_F(SdlPlatformTest, ButtonsMoveTheCursorAndTheSecondPressOfADoubleClickIsDropped) {
+  Button(true, SDL_BUTTON_LEFT, 1, 100, 200);
+  Button(false, SDL_BUTTON_LEFT, 1, 100, 200);
+  Button(true, SDL_BUTTON_LEFT, 2, 101, 200);
+  Button(false, SDL_BUTTON_LEFT, 2, 101, 200);
+  Button(true, SDL_BUTTON_RIGHT, 1, 700, -5);
+  Button(false, SDL_BUTTON_RIGHT, 1, 700, -5);
+  std::vector<PlatformMessage> got = Drain();
+  std::vector<int> kinds;
+  for (const PlatformMessage& m : got) kinds.push_back(m.kind);
+  EXPECT_EQ(kinds, (std::vector<int>{MsgLButtonDown, MsgLButtonUp, MsgLButtonUp, MsgRButtonDown,
+                                     MsgRButtonUp}));
+  int x = -1, y = -1;
+  ASSERT_TRUE(I_GetCursorPos(&x, &y));
+  EXPECT_EQ(x, 639) << "kept on the screen";
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(SdlPlatformTest, SignalsAndTheCloseRequestBecomeOneDestroyMessage) {
+  raise(SIGTERM);
+  raise(SIGINT);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  std::vector<PlatformMessage> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+  I_PostQuitMessage(3);
+  PlatformMessage m;
+  I_WaitMessage(&m);
+  EXPECT_EQ(m.kind, MsgQuit);
+  EXPECT_EQ(m.code, 3);
+}
+
+TEST_F(SdlPlatformTest, FlipWaitsOutTheRefreshPeriodWithoutARetrace) {
+  // The dummy display has no retrace and reports no rate: 60 Hz then.
+  EXPECT_EQ(I_GetRefreshRate(), 0);
+  I_Flip();
+  uint32_t start = I_GetTicks();
+  for (int i = 0; i < 30; ++i) I_Flip();
+  uint32_t elapsed = I_GetTicks() - start;
+  // 30 periods of 16.7 ms; a busy machine can only make it longer.
+  EXPECT_GE(elapsed, 480u);
+}
+
+TEST_F(SdlPlatformTest, FlipShowsTheBackBufferAndKeepsTheOldFrontForDrawing) {
+  PlatformSurface* back = I_BackBuffer();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(I_FillRect(back, 0, 0, 640, 480, 0xF800), VideoOk);
+  I_Flip();
+  EXPECT_EQ(I_BackBuffer(), back) << "the records stay put";
+  ASSERT_EQ(I_FillRect(I_BackBuffer(), 0, 0, 640, 480, 0x001F), VideoOk);
+  I_Flip();
+  int pitch = 0;
+  uint16_t* p = (uint16_t*)I_LockSurface(I_BackBuffer(), 3, 3, 1, 1, &pitch);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(*p, 0xF800);
+  I_UnlockSurface(I_BackBuffer());
+  ASSERT_EQ(I_Blit(I_BackBuffer(), 0, 0, I_FrontBuffer(), 0, 0, 640, 480, false), VideoOk);
+  p = (uint16_t*)I_LockSurface(I_BackBuffer(), 3, 3, 1, 1, &pitch);
+  EXPECT_EQ(*p, 0x001F);
+  I_UnlockSurface(I_BackBuffer());
+  uint32_t r, g, b;
+  I_GetPixelMasks(&r, &g, &b);
+  EXPECT_EQ(r, 0xF800u);
+  EXPECT_EQ(g, 0x7E0u);
+  EXPECT_EQ(b, 0x1Fu);
+  ASSERT_TRUE(I_SaveScreenshot("sdl_front.ppm"));
+}
+
+TEST_F(SdlPlatformTest, FifteenBitModeUsesTheFiveFiveFiveLayout) {
+  ASSERT_TRUE(I_SetVideoMode(640, 480, 15));
+  uint32_t r, g, b;
+  I_GetPixelMasks(&r, &g, &b);
+  EXPECT_EQ(r, 0x7C00u);
+  EXPECT_EQ(g, 0x3E0u);
+  EXPECT_EQ(b, 0x1Fu);
+  EXPECT_FALSE(I_SetVideoMode(640, 480, 24));
+}
