@@ -425,6 +425,7 @@ bool WorldFromText(const std::string& text, World* world, std::string* error) {
         size_t at = i + 1 + row;
         if (at >= lines.size()) return fail(i, "the level needs 8 rows of cells");
         std::string cellsLine = Trim(lines[at]);
+        if (cellsLine.empty()) return fail(at, "the level needs 8 rows of cells");
         if (rawForm) {
           std::vector<std::string> parts;
           size_t p = 0;

@@ -1,0 +1,266 @@
+// The data the game ships with: every level of every world can be solved
+// (and the solution plays through the real game), the training levels put
+// their blocks where the tips point, the built world files match their
+// text, and every language gives every key a text the fonts can show.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/image.h"
+#include "data/language.h"
+#include "data/namedlist.h"
+#include "data/savegame.h"
+#include "data/world.h"
+#include "game/board.h"
+#include "game/gamescene.h"
+#include "solver.h"
+#include "support/data_support.h"
+#include "support/play.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string sourceDir = VANTREL_SOURCE_DIR;
+const std::string gameDir = VANTREL_GAME_DIR;
+
+struct ShippedWorld {
+  const char* file;
+  int number;
+  int minLevels;
+};
+const ShippedWorld shippedWorlds[] = {
+    {"Training", -10, 8}, {"Garden", 1, 10}, {"Quarry", 2, 10}, {"Workshop", 501, 1}};
+
+World* LoadText(const std::string& file) {
+  World* world = (World*)std::calloc(1, sizeof(World));
+  std::string text = data_test::ReadFile(sourceDir + "/data/worlds/" + file + ".txt");
+  std::string error;
+  EXPECT_TRUE(WorldFromText(text, world, &error)) << file << ": " << error;
+  return world;
+}
+
+void FreeWorld(World* world) {
+  std::free(world->name);
+  std::free(world);
+}
+
+void LevelCells(const World* world, int level, int cells[64]) {
+  for (int i = 0; i < 64; i++) cells[i] = world->cells[level * 64 + i];
+}
+
+TEST(ShippedWorlds, HaveTheirNumbersAndGemFrames) {
+  for (const ShippedWorld& w : shippedWorlds) {
+    World* world = LoadText(w.file);
+    EXPECT_EQ(world->number, w.number) << w.file;
+    EXPECT_EQ(world->gemFrameCount, 16) << w.file;
+    EXPECT_GE(world->levelCount, w.minLevels) << w.file;
+    FreeWorld(world);
+  }
+}
+
+TEST(ShippedWorlds, EveryLevelIsSolvable) {
+  for (const ShippedWorld& w : shippedWorlds) {
+    World* world = LoadText(w.file);
+    for (int level = 0; level < world->levelCount; level++) {
+      int cells[64];
+      LevelCells(world, level, cells);
+      std::vector<SolverAction> solution;
+      SolverStats stats;
+      ASSERT_TRUE(SolveLevel(cells, &solution, nullptr, &stats))
+          << w.file << " level " << level << " (" << stats.states << " positions)";
+      EXPECT_TRUE(ReplaySolution(cells, solution)) << w.file << " level " << level;
+      std::printf("%s level %d: %zu actions (%d moves, %d swaps)\n", w.file, level,
+                  solution.size(), stats.moves, stats.swaps);
+    }
+    FreeWorld(world);
+  }
+}
+
+TEST(ShippedWorlds, BuiltFilesMatchTheirText) {
+  int checked = 0;
+  for (const ShippedWorld& w : shippedWorlds) {
+    std::string built = gameDir + "/Worlds/" + w.file + ".wld";
+    if (!fs::exists(built)) continue;
+    World* world = LoadText(w.file);
+    std::string bytes;
+    WorldFileBytes(world, &bytes);
+    EXPECT_EQ(data_test::ReadFile(built), bytes) << built;
+    FreeWorld(world);
+    checked++;
+  }
+  if (checked == 0) GTEST_SKIP() << "the game's worlds are not built yet";
+}
+
+// The training tips point at fixed places on a full 8 x 8 board (origin
+// 236, 48): each of these levels must fill the board, and hold at each
+// place the block its tip explains.
+TEST(ShippedWorlds, TrainingBlocksSitUnderTheirTips) {
+  World* world = LoadText("Training");
+  struct Case {
+    int level, col, row, code;
+    const char* tip;
+  } cases[] = {{0, 3, 3, 7, "Training Tips 1: the marble"},
+               {1, 3, 0, 8, "Training Tips 21: a gem"},
+               {1, 3, 1, 0, "Training Tips 10: the exit"},
+               {2, 3, 1, 6, "Training Tips 20: the skull to swap"},
+               {3, 3, 1, 3, "Training Tips 30: an arrow"},
+               {4, 3, 3, 10, "Training Tips 40: a warp"},
+               {5, 4, 6, 13, "Training Tips 50: a bomb"},
+               {6, 2, 1, 14, "Training Tips 60: the key"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(world->cells[c.level * 64 + c.col + 8 * c.row], c.code) << c.tip;
+  for (int level = 0; level <= 6; level++) {
+    int minCol = 8, maxCol = -1, minRow = 8, maxRow = -1;
+    for (int i = 0; i < 64; i++) {
+      if (world->cells[level * 64 + i] < 0) continue;
+      minCol = std::min(minCol, i % 8), maxCol = std::max(maxCol, i % 8);
+      minRow = std::min(minRow, i / 8), maxRow = std::max(maxRow, i / 8);
+    }
+    EXPECT_EQ(minCol, 0) << level;
+    EXPECT_EQ(maxCol, 7) << level;
+    EXPECT_EQ(minRow, 0) << level;
+    EXPECT_EQ(maxRow, 7) << level;
+  }
+  FreeWorld(world);
+}
+
+// The solver's solutions, played with the mouse through the real game.
+TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
+  for (const ShippedWorld& w : shippedWorlds) {
+    World* world = LoadText(w.file);
+    std::vector<play::Level> levels;
+    for (int level = 0; level < world->levelCount; level++) {
+      play::Level rows;
+      for (int row = 0; row < 8; row++) {
+        std::string line;
+        for (int col = 0; col < 8; col++) line += CellSymbol(world->cells[level * 64 + col + 8 * row]);
+        rows.push_back(line);
+      }
+      levels.push_back(rows);
+    }
+    // Played as an ordinary world: no training tips and no lock on the board.
+    play::LoadWorld(levels, 1);
+    for (int level = 0; level < world->levelCount; level++) {
+      int cells[64];
+      LevelCells(world, level, cells);
+      std::vector<SolverAction> solution;
+      ASSERT_TRUE(SolveLevel(cells, &solution));
+      play::StartLevel(level);
+      for (const SolverAction& a : solution) {
+        if (a.kind == SolverSwap) {
+          play::Swap(a.col, a.row, a.col2, a.row2);
+        } else {
+          play::DragMarbleTo(a.col, a.row);
+          play::RunUntilIdle();
+        }
+      }
+      EXPECT_TRUE(levelWon) << w.file << " level " << level;
+    }
+    FreeWorld(world);
+  }
+  CurrentGame = nullptr;
+  CurrentWorld = nullptr;
+}
+
+// ---- Languages ---------------------------------------------------------------
+
+// Texts drawn with the label and tab font (short capitals).
+const std::set<int> labelKeys = {TextStart, TextGame,   TextWorld,  TextLevel, TextHelp,
+                                 TextLanguage, TextGiveUp, TextPocket, TextSwaps, TextLeft};
+// The glyph base of the label font in Fonts.gfx.
+constexpr int LabelGlyphBase = 236;
+
+std::vector<std::string> ShippedLanguageFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(sourceDir + "/data/Languages"))
+    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The game names files in its own single-byte character set; the names on
+// disk are UTF-8, which the platform layer converts to.
+std::string GamePath(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); i++) {
+    unsigned char c = (unsigned char)utf8[i];
+    if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      out.push_back((char)(((c & 0x1F) << 6) | ((unsigned char)utf8[i + 1] & 0x3F)));
+      i++;
+    } else {
+      out.push_back((char)c);
+    }
+  }
+  return out;
+}
+
+struct LanguageFiles : ::testing::Test {
+  void SetUp() override {
+    if (TextTable.count == 0) InitTextTable();
+  }
+  void TearDown() override { FreeData(&TextTable); }
+};
+
+TEST_F(LanguageFiles, ThreeLanguagesGiveEveryKeyAText) {
+  std::vector<std::string> files = ShippedLanguageFiles();
+  std::vector<std::string> names;
+  for (const std::string& f : files) names.push_back(fs::path(f).stem().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"Deutsch", "English", "Fran\xC3\xA7" "ais"}));
+  for (const std::string& file : files) {
+    ASSERT_TRUE(LoadTexts(&TextTable, GamePath(file).c_str())) << file;
+    for (int key = 0; key < TextKeyCount; key++)
+      EXPECT_STRNE(GetText(key), "") << file << ": " << textKeys[key];
+  }
+}
+
+TEST_F(LanguageFiles, TextsStayWithinTheirFonts) {
+  for (const std::string& file : ShippedLanguageFiles()) {
+    ASSERT_TRUE(LoadTexts(&TextTable, GamePath(file).c_str())) << file;
+    for (int key = 0; key < TextKeyCount; key++) {
+      bool label = labelKeys.count(key) != 0;
+      int highest = label ? 223 : 239;
+      for (const unsigned char* p = (const unsigned char*)GetText(key); *p; p++) {
+        EXPECT_GE(*p, 32) << file << ": " << textKeys[key];
+        EXPECT_LE(*p, highest) << file << ": " << textKeys[key] << " has byte " << (int)*p;
+        EXPECT_NE(*p, '@') << file << ": " << textKeys[key];
+      }
+    }
+    // The labels are short capitals, like the English ones.
+    for (int key : {TextHelp, TextLanguage, TextGiveUp, TextSwaps, TextLeft, TextGame, TextWorld,
+                    TextLevel}) {
+      std::string text = GetText(key);
+      EXPECT_LE(text.size(), 9u) << file << ": " << textKeys[key];
+      for (unsigned char c : text) EXPECT_FALSE(c >= 'a' && c <= 'z') << file << ": " << text;
+    }
+  }
+}
+
+TEST_F(LanguageFiles, EveryCharacterHasAGlyphInTheBuiltFont) {
+  std::string fontPath = gameDir + "/Graphics/Fonts.gfx";
+  if (!fs::exists(fontPath)) GTEST_SKIP() << "Fonts.gfx is not built yet";
+  Image* font = NewImage(1, 1, 24);
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(LoadImageFile(fontPath.c_str(), font));
+  for (const std::string& file : ShippedLanguageFiles()) {
+    ASSERT_TRUE(LoadTexts(&TextTable, GamePath(file).c_str())) << file;
+    for (int key = 0; key < TextKeyCount; key++) {
+      int base = labelKeys.count(key) ? LabelGlyphBase : 0;
+      for (const unsigned char* p = (const unsigned char*)GetText(key); *p; p++) {
+        int frame = *p - 32 + base;
+        bool drawn = frame >= 0 && frame < font->frameCount && font->frames[frame].logicalWidth > 0;
+        EXPECT_TRUE(drawn) << file << ": " << textKeys[key] << ": character " << (int)*p;
+      }
+    }
+  }
+  FreeImage(font);
+}
+
+}  // namespace
