@@ -27,7 +27,12 @@ class SdlPlatformTest : public ::testing::Test {
     I_SelectBackend(PlatformSDL);
     ASSERT_TRUE(I_CreateWindow("Vantrel", false));
     ASSERT_TRUE(I_SetVideoMode(640, 480, 16));
-    Drain();
+    // A new window is the active one at once.
+    std::vector<PlatformMessage> first = Drain();
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[0].kind, MsgActivateApp);
+    EXPECT_NE(first[0].code, 0);
+    EXPECT_EQ(first[1].kind, MsgSetFocus);
   }
   void TearDown() override {
     I_CloseVideo();
@@ -232,4 +237,25 @@ TEST_F(SdlPlatformTest, FifteenBitModeUsesTheFiveFiveFiveLayout) {
   EXPECT_EQ(g, 0x3E0u);
   EXPECT_EQ(b, 0x1Fu);
   EXPECT_FALSE(I_SetVideoMode(640, 480, 24));
+}
+
+TEST_F(SdlPlatformTest, FocusChangesBecomeFocusAndActivationMessages) {
+  auto windowEvent = [](Uint8 kind) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // already active since creation
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  std::vector<PlatformMessage> got = Drain();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].kind, MsgKillFocus);
+  EXPECT_EQ(got[1].kind, MsgActivateApp);
+  EXPECT_EQ(got[1].code, 0);
+  EXPECT_EQ(got[2].kind, MsgActivateApp);
+  EXPECT_NE(got[2].code, 0);
+  EXPECT_EQ(got[3].kind, MsgSetFocus);
 }

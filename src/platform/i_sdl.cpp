@@ -38,6 +38,8 @@ bool fullScreen = true;
 volatile sig_atomic_t signalled = 0;
 // The destroy message was sent (at most once per window).
 bool destroySent = false;
+// The window has the focus (as last told to the game).
+bool focused = false;
 
 void OnSignal(int) { signalled = 1; }
 
@@ -196,12 +198,18 @@ void Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Post(MsgActivateApp, 1);
-          Post(MsgSetFocus, 0);
+          if (!focused) {
+            focused = true;
+            Post(MsgActivateApp, 1);
+            Post(MsgSetFocus, 0);
+          }
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          Post(MsgKillFocus, 0);
-          Post(MsgActivateApp, 0);
+          if (focused) {
+            focused = false;
+            Post(MsgKillFocus, 0);
+            Post(MsgActivateApp, 0);
+          }
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           // The picture is shown again from the texture; the game's frames
@@ -350,6 +358,7 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
   SDL_RaiseWindow(window);
   // A window that is shown is the active one: the game starts active even
   // where no window manager hands out the focus.
+  focused = true;
   Post(MsgActivateApp, 1);
   Post(MsgSetFocus, 0);
   PresentTexture();
