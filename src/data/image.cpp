@@ -133,6 +133,9 @@ void CreateImageSurface(Image* image) {
   if (!image || image->surface) return;
   // A picture that never loaded has nothing to show.
   if (!image->pixels || image->width <= 0 || image->height <= 0) return;
+  // Without a display (not set up, or shut down by a fatal error) no
+  // surface is made.
+  if (!DisplayReady()) return;
   Surface* surface = NewSurface(image->width, image->height);
   if (!surface) {
     char text[300];

@@ -45,6 +45,8 @@ void UploadAllImages();
 void ReleaseAllSurfaces();
 void CopyImageRect(Image* dst, int dx, int dy, Image* src, int sx, int sy, int width, int height);
 void AddSpriteFrame(Image* image, int x, int y, int width, int height);
+// A frame that does not exist reads as an empty one (0 x 0), which draws
+// nothing.
 SpriteFrame* GetSpriteFrame(Image* image, int index);
 void BeginImageReload();
 void EndImageReload(int createSurfaces);
