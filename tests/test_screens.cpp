@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/gfx.h"
 #include "data/image.h"
 #include "data/language.h"
 #include "data/namedlist.h"
@@ -393,6 +394,45 @@ TEST_F(MenuTest, MiniaturesAreDrawnAgainAfterLostSurfaces) {
   ProgressScene(SceneFrame);
   surfacesRestored = False;
   EXPECT_EQ(pixel(), green);
+}
+
+// ---- World icons ----------------------------------------------------------------
+
+TEST_F(MenuTest, WorldIconsComeFromThePictureBesideEachWorldFile) {
+  // World 0 has a picture beside its file whose frame 0 is 40 by 30 at
+  // (8, 4); world 1 has none; world 13 lands in the second row of icons.
+  std::string dir = ::testing::TempDir();
+  std::string gfx = dir + "front_icon.gfx";
+  std::vector<uint8_t> pixels(64 * 48 * 3, 200);
+  SpriteFrame frame0 = {8, 4, 40, 30, 0, 0, 40, 30, 0};
+  ASSERT_TRUE(SaveGFX(gfx.c_str(), 64, 48, 24, 0, pixels.data(), nullptr, 1, &frame0));
+  for (int i = 0; i < 14; i++) {
+    World* world = AddWorld(("W" + std::to_string(i)).c_str(), i, 1);
+    std::free(world->path);
+    world->path = strdup((dir + (i == 0 || i == 13 ? "front_icon.wld" : "front_none.wld")).c_str());
+  }
+  BuildWorldIcons();
+  ASSERT_NE(worldIcons, nullptr);
+  EXPECT_EQ(worldIcons->width, 640);
+  EXPECT_EQ(worldIcons->height, (14 / 12 + 1) * 44);
+  ASSERT_EQ(worldIcons->frameCount, 14);
+  SpriteFrame* a = GetSpriteFrame(worldIcons, 0);
+  EXPECT_EQ(a->left, 0);
+  EXPECT_EQ(a->top, 0);
+  EXPECT_EQ(a->width, 40);
+  EXPECT_EQ(a->height, 30);
+  EXPECT_EQ(GetSpriteFrame(worldIcons, 1)->width, 0);
+  SpriteFrame* b = GetSpriteFrame(worldIcons, 13);
+  EXPECT_EQ(b->left, 52);
+  EXPECT_EQ(b->top, 44);
+  EXPECT_EQ(b->width, 40);
+  // The icon's pixels were copied; the loaded picture is gone again.
+  EXPECT_EQ(worldIcons->pixels[(44 * 640 + 52) * 3], 200);
+  EXPECT_EQ(FindImage(gfx.c_str()), nullptr);
+  EXPECT_NE(worldIcons->surface, nullptr);
+  FreeWorldIcons();
+  EXPECT_EQ(worldIcons, nullptr);
+  std::remove(gfx.c_str());
 }
 
 // ---- Help -------------------------------------------------------------------------
