@@ -297,28 +297,40 @@ static void PutNumber(std::vector<uint8_t>& img, int iw, int x, int y, int n) {
 }
 
 bool WriteContactSheet(const Sheet& sheet, const std::string& path, int zoom) {
-  int cellW = 0, cellH = 0;
-  for (const Frame& f : sheet.frames) {
-    cellW = std::max(cellW, f.w * zoom);
-    cellH = std::max(cellH, f.h * zoom);
-  }
-  cellW = std::max(cellW, 40) + 6;
-  cellH = cellH + 18;
-  int cols = std::max(1, std::min((int)sheet.frames.size(), 1400 / cellW));
-  int rows = ((int)sheet.frames.size() + cols - 1) / cols;
-  int iw = cols * cellW, ih = rows * cellH;
-  std::vector<uint8_t> img((size_t)iw * ih * 3, 24);
+  // Shelf layout: each frame in a cell of its own size, numbered above it.
+  const int width = 1400;
+  struct Cell {
+    int x, y;
+  };
+  std::vector<Cell> cells(sheet.frames.size());
+  int x = 0, y = 0, shelf = 0;
   for (size_t n = 0; n < sheet.frames.size(); ++n) {
     const Frame& f = sheet.frames[n];
-    int cx = (int)(n % cols) * cellW + 3, cy = (int)(n / cols) * cellH + 15;
-    PutNumber(img, iw, cx, cy - 13, (int)n);
-    for (int y = 0; y < f.h * zoom; ++y)
-      for (int x = 0; x < f.w * zoom; ++x) {
-        int sx = x / zoom, sy = y / zoom;
-        size_t o = ((size_t)(cy + y) * iw + cx + x) * 3;
+    int z = std::max(1, std::min(zoom, (width - 6) / f.w));
+    int cw = std::max(f.w * z, 34) + 6, ch = f.h * z + 18;
+    if (x > 0 && x + cw > width) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    cells[n] = {x, y};
+    x += cw;
+    shelf = std::max(shelf, ch);
+  }
+  int ih = y + shelf;
+  std::vector<uint8_t> img((size_t)width * ih * 3, 24);
+  for (size_t n = 0; n < sheet.frames.size(); ++n) {
+    const Frame& f = sheet.frames[n];
+    int z = std::max(1, std::min(zoom, (width - 6) / f.w));
+    int cx = cells[n].x + 3, cy = cells[n].y + 15;
+    PutNumber(img, width, cx, cy - 13, (int)n);
+    for (int yy = 0; yy < f.h * z; ++yy)
+      for (int xx = 0; xx < f.w * z; ++xx) {
+        int sx = xx / z, sy = yy / z;
+        size_t o = ((size_t)(cy + yy) * width + cx + xx) * 3;
         size_t si = (size_t)sy * f.w + sx;
         if (f.key[si]) {
-          uint8_t v = ((x / 4 + y / 4) & 1) ? 150 : 100;
+          uint8_t v = ((xx / 4 + yy / 4) & 1) ? 150 : 100;
           img[o] = img[o + 1] = img[o + 2] = v;
         } else {
           img[o] = f.rgb[si * 3];
@@ -327,7 +339,7 @@ bool WriteContactSheet(const Sheet& sheet, const std::string& path, int zoom) {
         }
       }
   }
-  return WritePng(path, iw, ih, img);
+  return WritePng(path, width, ih, img);
 }
 
 }  // namespace art

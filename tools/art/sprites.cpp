@@ -16,7 +16,7 @@ Frame Keyed(const Canvas& c) { return ToKeyed(c, backdrop); }
 // ---- blasts
 Canvas BombBlast(int k) {
   Canvas c = MakeCanvas(BlastSize, BlastSize);
-  float t = k / 15.f;
+  float t = k / 16.f;
   V2 at{48, 48};
   float grow = 1 - std::pow(1 - t, 2.5f);
   float R = 10 + 36 * grow;
@@ -54,7 +54,7 @@ Canvas BombBlast(int k) {
 
 Canvas MarbleBlast(int k) {
   Canvas c = MakeCanvas(BlastSize, BlastSize);
-  float t = k / 15.f;
+  float t = k / 16.f;
   V2 at{48, 48};
   float grow = 1 - std::pow(1 - t, 2.f);
   float fade = 1 - t * t;
@@ -84,11 +84,13 @@ Canvas MarbleBlast(int k) {
     }
     Col col = i % 3 == 0 ? rgb(245, 250, 255) : (i % 3 == 1 ? rgb(60, 220, 210) : rgb(50, 120, 210));
     Fill(c, [tri](V2 p) { return SdPolygon(p, tri, 3) - 0.3f; }, [](V2, float) { return pal::ink; });
-    Fill(c, [tri](V2 p) { return SdPolygon(p, tri, 3); }, [col, fade](V2 p, float) {
+    Fill(c, [tri](V2 p) { return SdPolygon(p, tri, 3); }, [col](V2 p, float) {
       float g = 0.8f + 0.3f * std::sin(p.x * 0.7f + p.y * 0.4f);
-      return alpha(scale(col, g), fade);
+      return scale(col, g);
     });
   }
+  // The shards fade out together, outlines and all.
+  for (Col& p : c.px) p = {p.r * fade, p.g * fade, p.b * fade, p.a * fade};
   return c;
 }
 
@@ -355,12 +357,12 @@ Canvas Swirl(int k) {
   V2 at{10, 10};
   float r = 3 + 5 * t;
   float a0 = t * 4;
-  float fade = 1 - t * 0.7f;
+  float fade = 1 - t * 0.5f;
   // A comet curling round the centre.
   for (int i = 0; i < 8; ++i) {
     float a = a0 - i * 0.32f;
     V2 pnt = at + V2{std::cos(a), std::sin(a)} * r;
-    float rr = 2.3f * (1 - i / 9.f) * (1 - 0.3f * t);
+    float rr = 3.0f * (1 - i / 10.f) * (1 - 0.3f * t);
     Col col = mix(rgb(250, 230, 255), rgb(160, 80, 240), i / 7.f);
     Fill(c, [pnt, rr](V2 p) { return SdCircle(p, pnt, rr); }, [col, fade](V2, float) { return alpha(col, fade); });
   }
