@@ -240,7 +240,7 @@ TEST_F(MenuTest, DeleteConfirmedSelectsTheNextOrTheLastOrAFreshGame) {
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < c.slots; i++) NewGame(names[i]);
     GameList.selected = c.selected;
-    SavedGame* deleted = GameAt(c.selected);
+    GameAt(c.selected)->score = 77;  // the deleted slot's mark
     EnterMenu();
     Click(80, 105);  // the delete button
     ASSERT_TRUE(RequesterOpen());
@@ -253,7 +253,7 @@ TEST_F(MenuTest, DeleteConfirmedSelectsTheNextOrTheLastOrAFreshGame) {
     EXPECT_EQ(GameList.selected, c.selectedAfter);
     ASSERT_NE(CurrentGame, nullptr);
     EXPECT_EQ(CurrentGame, GameAt(c.selectedAfter));
-    if (c.slots == 1) EXPECT_NE(CurrentGame, deleted);
+    for (int i = 0; i < GameList.count; i++) EXPECT_NE(GameAt(i)->score, 77);
   }
 }
 
