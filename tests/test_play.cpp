@@ -355,3 +355,41 @@ TEST(Play, SoundsFollowTheEvents) {
   EXPECT_EQ(play::Played(sndLevelCompleted), 1);
   EXPECT_EQ(play::Played(sndMarbleExplo), 0);
 }
+
+TEST(Play, OneWayOutPerFrame) {
+  // The countdown of a lost attempt runs out in the frame Escape is pressed:
+  // the player goes to the menu, not back into the level.
+  play::LoadWorld({plainLevel, plainLevel, plainLevel}, 1, 0);
+  play::StartLevel(0);
+  endCountdown = 0.5f;
+  levelWon = False;
+  play::PressKey(27);
+  ASSERT_TRUE(transitionActive);
+  ASSERT_NE(pendingScene, nullptr);
+  EXPECT_EQ(pendingScene->callback, ProgressScene);
+  transitionActive = 0;
+
+  // A skip in the frame a won countdown runs out advances one level only.
+  play::StartLevel(0);
+  endCountdown = 0.5f;
+  levelWon = True;
+  play::MoveTo(639, 100);
+  play::Click();
+  EXPECT_EQ(GetCurrentLevel(), 1);
+}
+
+TEST(Play, LeavingMidDragLeavesNoMarbleOnThePointer) {
+  play::LoadWorld({plainLevel});
+  play::StartLevel(0);
+  int c, r;
+  play::MarbleCell(&c, &r);
+  play::MoveToCell(c, r);
+  play::Press();
+  play::Frame();
+  ASSERT_TRUE(dragMarble);
+  play::PressKey(27);
+  EXPECT_TRUE(transitionActive);
+  EXPECT_FALSE(dragMarble);
+  transitionActive = 0;
+  play::Release();
+}
