@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "display/draw.h"
 #include "platform/i_system.h"
+#include "platform/i_video.h"
 #include "shell/shell.h"
 #include "support/picture_files.h"
 
@@ -290,6 +291,22 @@ TEST_F(StoreTest, SurfacesUseTheKeyAndAreUploadedAgainAfterLoss) {
   EXPECT_EQ(BackPixel(1, 0), 0xF81F);
   ReleaseAllSurfaces();
   EXPECT_EQ(image->surface, nullptr);
+}
+
+TEST_F(StoreTest, LostSurfacesShowTheirPicturesAgainAfterRestoreAndUpload) {
+  Image* image = LoadImageQor(Picture("lost.gfx", 2, 2, 0, 0, 255).c_str(), 0);
+  CreateImageSurface(image);
+  ASSERT_NE(image->surface, nullptr);
+  Scribble(image->surface);  // a lost surface's memory is not to be trusted
+  I_NullLoseSurfaces();
+  EXPECT_FALSE(BlitOpaque(0, 0, image->surface, 0, 0, 2, 2));
+  EXPECT_TRUE(surfacesLost);
+  RestoreSurfaces();
+  UploadAllImages();
+  FillRect(0, 0, 4, 4, 0);
+  EXPECT_TRUE(BlitOpaque(0, 0, image->surface, 0, 0, 2, 2));
+  EXPECT_EQ(BackPixel(0, 0), 0x001F);
+  EXPECT_EQ(BackPixel(1, 1), 0x001F);
 }
 
 TEST_F(StoreTest, AddSpriteFrameGrowsByThirtyTwo) {
