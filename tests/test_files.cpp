@@ -174,6 +174,21 @@ TEST_F(FilesTest, ReplacementKeepsTheOldFileOnAnyFailure) {
   EXPECT_EQ(files, 1);  // no temporary left behind
 }
 
+TEST_F(FilesTest, TwoReplacementsAtOnceStayApart) {
+  FileHandle a = OpenFileForReplace(Path("a.wld").c_str(), LittleEndian);
+  FileHandle b = OpenFileForReplace(Path("b.wld").c_str(), LittleEndian);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  WriteLong(a, 1);
+  fileWriteFailAfter = 0;
+  WriteLong(b, 2);  // fails: only b is spoilt
+  fileWriteFailAfter = -1;
+  EXPECT_FALSE(CommitReplacedFile(b, Path("b.wld").c_str()));
+  EXPECT_TRUE(CommitReplacedFile(a, Path("a.wld").c_str()));
+  EXPECT_EQ(Get("a.wld"), (std::vector<uint8_t>{1, 0, 0, 0}));
+  EXPECT_FALSE(fs::exists(dir / "b.wld"));
+}
+
 TEST_F(FilesTest, ReplacementCreatesANewFileAndFailsInAMissingFolder) {
   FileHandle f = OpenFileForReplace(Path("new.wld").c_str(), LittleEndian);
   WriteLong(f, 5);

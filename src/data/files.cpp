@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/i_system.h"
 
@@ -14,11 +15,28 @@ int fileByteOrder = LittleEndian;
 // Tests: bytes left before writes start failing (-1: never).
 long fileWriteFailAfter = -1;
 
-// The one file being written through OpenFileForReplace, its temporary
-// path, and whether a write to it has failed.
-static FileHandle replaceFile = nullptr;
-static std::string replaceTempPath;
-static bool replaceFailed = false;
+// A file being written through OpenFileForReplace: its temporary path and
+// whether a write to it has failed.
+struct Replacement {
+  FileHandle file;
+  std::string tempPath;
+  bool failed;
+};
+static std::vector<Replacement> replacements;
+
+static Replacement* FindReplacement(FileHandle file) {
+  for (Replacement& r : replacements)
+    if (r.file == file) return &r;
+  return nullptr;
+}
+
+static void ForgetReplacement(FileHandle file) {
+  for (size_t i = 0; i < replacements.size(); i++)
+    if (replacements[i].file == file) {
+      replacements.erase(replacements.begin() + (long)i);
+      return;
+    }
+}
 
 FileHandle OpenFile(const char* path, const char* mode, int byteOrder) {
   fileByteOrder = byteOrder;
@@ -28,11 +46,12 @@ FileHandle OpenFile(const char* path, const char* mode, int byteOrder) {
 
 void CloseFile(FileHandle file) {
   if (!file) return;
-  if (file == replaceFile) {
+  if (Replacement* r = FindReplacement(file)) {
     // Closed without a commit: the old file stays, the temporary goes.
+    std::string temp = r->tempPath;
+    ForgetReplacement(file);
     std::fclose(file);
-    I_RemoveFile(replaceTempPath.c_str());
-    replaceFile = nullptr;
+    I_RemoveFile(temp.c_str());
     return;
   }
   std::fclose(file);
@@ -109,7 +128,8 @@ static bool WriteRaw(FileHandle file, const void* bytes, size_t count) {
   size_t written = allowed ? std::fwrite(bytes, 1, allowed, file) : 0;
   if (fileWriteFailAfter >= 0) fileWriteFailAfter -= (long)written;
   bool ok = written == count;
-  if (!ok && file == replaceFile) replaceFailed = true;
+  if (!ok)
+    if (Replacement* r = FindReplacement(file)) r->failed = true;
   return ok;
 }
 
@@ -158,34 +178,32 @@ int FileEnded(FileHandle file) {
 FileHandle OpenFileForReplace(const char* path, int byteOrder) {
   fileByteOrder = byteOrder;
   if (!path) return nullptr;
-  if (replaceFile) {
-    // One replacement at a time: the unfinished one is abandoned.
-    CloseFile(replaceFile);
-  }
-  replaceTempPath = std::string(path) + ".tmp";
-  FileHandle file = I_OpenFile(replaceTempPath.c_str(), "wb");
+  std::string temp = std::string(path) + ".tmp";
+  FileHandle file = I_OpenFile(temp.c_str(), "wb");
   if (!file) return nullptr;
-  replaceFile = file;
-  replaceFailed = false;
+  replacements.push_back(Replacement{file, temp, false});
   return file;
 }
 
 int CommitReplacedFile(FileHandle file, const char* path) {
   if (!file) return 0;
-  if (file != replaceFile || !path) {
+  Replacement* r = FindReplacement(file);
+  if (!r) {
     std::fclose(file);
     return 0;
   }
-  replaceFile = nullptr;
-  if (replaceFailed || std::ferror(file)) {
+  std::string temp = r->tempPath;
+  bool failed = r->failed || std::ferror(file) || !path;
+  ForgetReplacement(file);
+  if (failed) {
     std::fclose(file);
-    I_RemoveFile(replaceTempPath.c_str());
+    I_RemoveFile(temp.c_str());
     return 0;
   }
   // I_CommitFile flushes, syncs, closes and renames; on failure the old
   // file stays.
-  if (!I_CommitFile(file, replaceTempPath.c_str(), path)) {
-    I_RemoveFile(replaceTempPath.c_str());
+  if (!I_CommitFile(file, temp.c_str(), path)) {
+    I_RemoveFile(temp.c_str());
     return 0;
   }
   return -1;
