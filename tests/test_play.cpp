@@ -121,6 +121,8 @@ struct WarpCase {
   int stillWarpCol, stillWarpRow;  // a warp that stays, or -1
 };
 
+void PrintTo(const WarpCase& c, std::ostream* os) { *os << c.name; }
+
 class WarpPlay : public ::testing::TestWithParam<WarpCase> {};
 
 TEST_P(WarpPlay, WarpsToTheLastOtherWarp) {
@@ -392,4 +394,44 @@ TEST(Play, LeavingMidDragLeavesNoMarbleOnThePointer) {
   EXPECT_FALSE(dragMarble);
   transitionActive = 0;
   play::Release();
+}
+
+TEST(Play, AWorldPlayedLevelAfterLevel) {
+  // Each level is finished by one drag to its exit; the bonus adds up.
+  play::LoadWorld({Row("S##E...."),
+                   {"........", ".S#.....", "..#.....", "..#*#E..", "........", "........",
+                    "........", "........"},
+                   Row("E>.S....")},
+                  1, 0);
+  play::StartLevel(0);
+  const int exits[2][2] = {{3, 3}, {5, 3}};
+  int expected = 0;
+  const int bonus[2] = {500 + 40, 50 + 500 + 70};
+  for (int level = 0; level < 2; level++) {
+    SCOPED_TRACE(level);
+    play::Frames(30);  // the drop-in
+    play::DragMarbleTo(exits[level][0], exits[level][1]);
+    play::RunUntilIdle();
+    ASSERT_TRUE(levelWon);
+    expected += bonus[level];
+    EXPECT_EQ(GetScore(), expected);
+    play::Frames(101);
+    EXPECT_EQ(GetCurrentLevel(), level + 1);
+  }
+  // The last level cannot be finished: the marble has no block beside it.
+  // Giving up starts it again with the same score.
+  play::Frames(30);
+  play::PressKey(32);
+  play::Frames(52);
+  EXPECT_EQ(GetCurrentLevel(), 2);
+  EXPECT_EQ(GetScore(), expected);
+  // Skipped, as the world's last level: back to the menu with level 0 and the score kept.
+  play::MoveTo(639, 10);
+  play::Click();
+  EXPECT_TRUE(transitionActive);
+  EXPECT_EQ(pendingScene->callback, ProgressScene);
+  EXPECT_EQ(GetCurrentLevel(), 0);
+  EXPECT_EQ(CurrentGame->bestLevel[0], 3);
+  EXPECT_EQ(GetScore(), expected);
+  transitionActive = 0;
 }
