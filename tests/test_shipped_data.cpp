@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/image.h"
+#include "display/text.h"
 #include "data/language.h"
 #include "data/namedlist.h"
 #include "data/savegame.h"
@@ -259,6 +260,86 @@ TEST_F(LanguageFiles, EveryCharacterHasAGlyphInTheBuiltFont) {
         EXPECT_TRUE(drawn) << file << ": " << textKeys[key] << ": character " << (int)*p;
       }
     }
+  }
+  FreeImage(font);
+}
+
+}  // namespace
+
+namespace {
+
+// Where each tip balloon opens: the point it touches and its pointer mode.
+struct TipPlace {
+  int key;
+  int x, y;
+  int pointer;
+};
+
+// The balloon of a wrapped text (200 pixels wide, 15-pixel lines) lies
+// wholly on the 640 x 480 screen.
+void ExpectBalloonOnScreen(Image* font, const std::string& file, const TipPlace& place) {
+  std::string text = GetText(place.key);
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back(0);
+  int lines = 0;
+  int widest = WrapString(buffer.data(), 200, font, 0, -1, &lines);
+  int w = widest + 9, h = lines * 15 + 8;
+  int left = 0, top = 0;
+  switch (place.pointer) {
+    case 0: left = place.x - 10, top = place.y + 10; break;
+    case 1: left = place.x - 10, top = place.y - h - 10; break;
+    case 2: left = place.x - w + 10, top = place.y - h - 10; break;
+    case 3: left = place.x + 10, top = place.y - 10; break;
+    case 4: left = place.x - w - 10, top = place.y - 10; break;
+    default: left = place.x - w / 2, top = place.y - h / 2; break;
+  }
+  EXPECT_GE(left, 0) << file << ": " << textKeys[place.key];
+  EXPECT_GE(top, 0) << file << ": " << textKeys[place.key] << " (" << lines << " lines)";
+  EXPECT_LE(left + w, 640) << file << ": " << textKeys[place.key];
+  EXPECT_LE(top + h, 480) << file << ": " << textKeys[place.key] << " (" << lines << " lines)";
+}
+
+TEST_F(LanguageFiles, TipsAndLabelsFitTheScreen) {
+  std::string fontPath = gameDir + "/Graphics/Fonts.gfx";
+  if (!fs::exists(fontPath)) GTEST_SKIP() << "Fonts.gfx is not built yet";
+  Image* font = NewImage(1, 1, 24);
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(LoadImageFile(fontPath.c_str(), font));
+  for (const std::string& file : ShippedLanguageFiles()) {
+    ASSERT_TRUE(LoadTexts(&TextTable, GamePath(file).c_str())) << file;
+    int helpWidth = StringWidth(GetText(TextHelp), font, LabelGlyphBase, -1);
+    const TipPlace places[] = {
+        {TextTrainingTips1, 380, 212, 1},  {TextTrainingTips2, 476, 212, 2},
+        {TextTrainingTips21, 380, 66, 1},  {TextTrainingTips10, 407, 95, 3},
+        {TextTrainingTips20, 380, 113, 1}, {TextTrainingTips30, 380, 147, 0},
+        {TextTrainingTips31, 90, 314, 3},  {TextTrainingTips40, 403, 235, 1},
+        {TextTrainingTips50, 475, 378, 2}, {TextTrainingTips60, 356, 139, 1},
+        {TextScoreTips, 100, 150, 1},      {TextBackTips, 50, 437, 1},
+        {TextIntroductionTips, 170, 342, 1}, {TextIntroductionTips + 1, 170, 342, 1},
+        {TextIntroductionTips + 2, 170, 342, 1}, {TextIntroductionTips + 3, 360, 70, 4},
+        {TextIntroductionTips + 4, 170, 236, 0}, {TextIntroductionTips + 5, helpWidth + 88, 295, 1},
+        {TextIntroductionTips + 6, 360, 118, 4}, {TextIntroductionTips + 7, 404, 234, 1},
+        {TextIntroductionTips + 8, 550, 450, 2}, {TextIntroductionTips + 9, 58, 100, 1},
+        {TextIntroductionTips + 10, 81, 100, 1}, {TextIntroductionTips + 11, 288, 100, 1},
+    };
+    for (const TipPlace& place : places) ExpectBalloonOnScreen(font, file, place);
+    // The two requesters: the box and the button hanging 23 pixels below it.
+    for (const TipPlace& req : {TipPlace{TextDeleteGameReq, 60, 120, 0}, TipPlace{TextQuitReq, 268, 117, 0}}) {
+      std::string text = GetText(req.key);
+      std::vector<char> buffer(text.begin(), text.end());
+      buffer.push_back(0);
+      int lines = 0;
+      int w = WrapString(buffer.data(), 200, font, 0, -1, &lines) + 9;
+      EXPECT_LE(req.x + w, 640) << file << ": " << textKeys[req.key];
+      EXPECT_LE(req.y + lines * 15 + 8 + 23, 480) << file << ": " << textKeys[req.key];
+    }
+    // The game screen's labels: SWAPS and LEFT, centred 59 pixels apart,
+    // must not run into each other; GIVE UP sits over the 60-pixel pocket.
+    int swaps = StringWidth(GetText(TextSwaps), font, LabelGlyphBase, -1);
+    int left = StringWidth(GetText(TextLeft), font, LabelGlyphBase, -1);
+    int giveUp = StringWidth(GetText(TextGiveUp), font, LabelGlyphBase, -1);
+    EXPECT_LT(swaps / 2 + left / 2, 56) << file << ": " << swaps << " and " << left;
+    EXPECT_LE(giveUp, 94) << file << ": " << GetText(TextGiveUp) << " is " << giveUp << " wide";
   }
   FreeImage(font);
 }
