@@ -138,6 +138,7 @@ TEST_F(SaveTest, HostileFilesNeverReachMissingEntries) {
       {"language past the end", Header(1, 0, 0) + Slot("A", 0, 0, {}) + Long(4), 1, 0, 0},
       {"negative language", Header(1, 0, 0) + Slot("A", 0, 0, {}) + Long(-2), 1, 0, 0},
       {"negative slot count", Header(-4, 0, 0) + Long(0), 0, 0, 0},
+      {"menu panel past the end", Header(1, 0, 9) + Slot("A", 0, 0, {}) + Long(0), 1, 0, 0},
       {"negative world count", Header(1, 0, 0) + Slot("A", 0, 0, {}, 0).substr(0, 10) + Long(-5) + Long(0),
        1, 0, 0},
       {"second slot cut short", twoSlots.substr(0, twoSlots.size() - 5), 1, 0, 0},
@@ -158,6 +159,7 @@ TEST_F(SaveTest, HostileFilesNeverReachMissingEntries) {
       EXPECT_LT(GameList.selected, GameList.count) << c.what;
     }
     EXPECT_EQ(LanguageList.selected, c.language) << c.what;
+    EXPECT_TRUE(InfoTabList.selected == 0 || InfoTabList.selected == 1) << c.what;
   }
   // The 70 triples: only world 7 (the last one) was restored.
   SavedGame* game = (SavedGame*)GameList.entries[0].data;

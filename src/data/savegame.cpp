@@ -79,7 +79,9 @@ void LoadGames() {
     CloseFile(file);
     return;
   }
-  InfoTabList.selected = selectedPanel;
+  // The menu has two panels (help and languages); any other stored value
+  // leaves the panel as it is.
+  if (selectedPanel >= 0 && selectedPanel < 2) InfoTabList.selected = selectedPanel;
   // Read every slot that is there in full; a slot cut short by the end of
   // the file is dropped, and so is everything after it.
   bool ended = false;
