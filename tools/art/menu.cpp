@@ -135,10 +135,10 @@ Canvas TitlePlate() {
   Fill(c, [](V2 p) { return SdCircle(p, {31, 30.5f}, 20); },
        [](V2, float) { return pal::well; });
   DrawMarble(c, {31, 30.5f}, 16.5f, 0.9f);
-  DrawLogoText(c, FontPath("DejaVuSans-Bold.ttf"), 28, "VANTREL", 142, 5, pal::goldLight,
+  DrawLogoText(c, FontPath("DejaVuSans-Bold.ttf"), 26, "VANTREL", 148, 1, pal::goldLight,
                pal::goldDeep, 1.6f);
   // A thin gold rule above the version line.
-  Fill(c, [](V2 p) { return SdSegment(p, {62, 35.5f}, {256, 35.5f}, 0.5f); },
+  Fill(c, [](V2 p) { return SdSegment(p, {62, 30.5f}, {256, 30.5f}, 0.5f); },
        [](V2 p, float) { return alpha(pal::gold, 0.35f + 0.5f * clamp01((p.x - 62) / 120)); });
   return c;
 }

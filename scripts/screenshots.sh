@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Plays through the game's screens under a virtual X display and takes
+# screenshots: the title, the menu, a level in play (with the pocket open
+# and a block held) and the level editor.
+#   scripts/screenshots.sh [build folder]      (default: build)
+# The game must be built (build/game holds the binary and its data).
+# Screenshots go to <build folder>/screenshots/.
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+game="$build/game"
+out="$build/screenshots"
+mkdir -p "$out"
+[ -x "$game/vantrel" ] || { echo "no game in $game (build it first)"; exit 1; }
+for tool in Xvfb xdotool import; do
+  command -v "$tool" > /dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+# A free display number.
+n=91
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
+xvfb=$!
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+
+# A fresh copy of the game, so its save file starts clean.
+work=$(mktemp -d)
+cp -r "$game/." "$work/"
+rm -f "$work/Games.bin"
+(cd "$work" && exec ./vantrel > "$out/game.log" 2>&1) &
+game_pid=$!
+
+# The game's window, once it is shown (the display may be re-created while
+# the game starts, so look again after a moment).
+find_window() {
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^Vantrel$' 2> /dev/null | tail -1 || true)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  echo "the game's window did not appear"; exit 1
+}
+find_window
+sleep 2
+find_window
+
+# The window's size: the game scales its 640 x 480 screen to fill it.
+geometry() {
+  X=0 Y=0 WIDTH=640 HEIGHT=480
+  eval "$(xdotool getwindowgeometry --shell "$win" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" || true
+}
+geometry
+# Pointer moves and clicks in the game's own 640 x 480 coordinates.
+move() {
+  xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) $(( ($2 * 2 + 1) * HEIGHT / 960 ))
+  sleep 0.15
+}
+click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep "${3:-0.4}"; }
+drag() {
+  move "$1" "$2"; xdotool mousedown 1; sleep 0.2
+  move "$3" "$4"; sleep 0.2; xdotool mouseup 1; sleep 0.3
+}
+key() {
+  xdotool windowfocus "$win" 2> /dev/null || true
+  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"
+}
+# A screenshot of the window, and the same brought back to the game's own
+# 640 x 480 pixels (<name>-1x.png) for checking positions.
+shot() {
+  sleep "${2:-0.3}"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
+  convert "$out/$1.png" -filter point -resize '640x480!' "$out/$1-1x.png"
+  echo "  $out/$1.png"
+}
+
+echo "Screenshots:"
+sleep 2
+shot 01-title
+click 320 240 2.5
+move 600 300
+shot 02-menu 0.5
+# Hover the exit button for its tip, and the help tab.
+move 287 106
+shot 02-menu-tip 1.2
+click 72 307 0.6
+click 100 336 1.0
+shot 03-menu-help 0.3
+# Start the selected level.
+click 560 463 3.5
+move 600 460
+shot 04-game 0.5
+# Open the pocket's lid.
+move 71 328
+shot 04-game-pocket 0.8
+# Back to the menu, pick the last world (the player's own) and play it.
+click 58 450 2.0
+drag 585 70 585 185
+click 420 165 0.6
+shot 05-menu-world 0.2
+click 560 463 3.5
+shot 07-game-world 0.3
+# Close the tip, then hold a block of the first row and carry it.
+click 625 20 0.5
+move 376 189; xdotool mousedown 1; sleep 0.3; move 500 300; move 520 330
+shot 08-game-hold 0.3
+move 625 20; xdotool mouseup 1; sleep 0.3
+key F1 2.5
+move 300 300
+shot 09-editor 0.3
+move 400 250; xdotool mousedown 1; sleep 0.4
+shot 10-editor-palette 0.2
+xdotool mouseup 1
+echo "done"
