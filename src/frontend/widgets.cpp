@@ -263,8 +263,8 @@ int RunListBox(ListBox* box, int drawFrame, int mode) {
     info.width = box->width;
     info.rowHeight = box->rowHeight;
     box->DrawItem(info, entry);
-    // Drawing a row may change the list (a picked level rebuilds nothing,
-    // but stay safe): stop at its end.
+    // A row's drawing may act on the game (the level rows pick levels);
+    // should the list have shrunk meanwhile, stop at its end.
     if (i >= list->count) break;
 
     if (MouseLeftClicked() && MouseIn(box->x, box->y, box->width, box->height) &&
