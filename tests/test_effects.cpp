@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/image.h"
 #include "data/savegame.h"
 #include "data/world.h"
 #include "game/board.h"
@@ -109,7 +110,7 @@ TEST_F(Effects, BlastsPlayTheirFramesAndEnd) {
     Actor* blast = NewActorAt(c.behaviour, 50, 60);
     ASSERT_NE(blast, nullptr);
     EXPECT_FLOAT_EQ(blast->frame, c.first);
-    EXPECT_FLOAT_EQ(blast->anchorX, 24);
+    EXPECT_FLOAT_EQ(blast->anchorX, GetSpriteFrame(spriteSheet, (int)c.first)->logicalWidth * 0.5f);
     for (int i = 0; i < c.frames - 1; i++) RunActors();
     EXPECT_TRUE(blast->inUse);
     RunActors();

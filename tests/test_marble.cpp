@@ -1,6 +1,7 @@
 // The marble: its drop-in, timing, direction choice, controls and ends.
 #include <gtest/gtest.h>
 
+#include "data/image.h"
 #include "data/savegame.h"
 #include "frontend/tips.h"
 #include "game/board.h"
@@ -43,7 +44,8 @@ TEST(Marble, DropsInIgnoringInputThenSparkles) {
   EXPECT_EQ(s->targetCol, -1);
   EXPECT_EQ(s->pickCol, -1);
   EXPECT_FLOAT_EQ(s->cellX, startX);
-  EXPECT_FLOAT_EQ(marble->anchorX, 24);  // centred on a 48-pixel frame
+  // Centred on frame 32.
+  EXPECT_FLOAT_EQ(marble->anchorX, GetSpriteFrame(spriteSheet, 32)->logicalWidth * 0.5f);
   // A press on the marble while it drops does nothing.
   play::MoveTo((int)startX, (int)startY);
   play::Press();

@@ -66,10 +66,17 @@ void SetUp() {
   fixtureDir = dir;
   std::filesystem::create_directories(fixtureDir + "/Graphics");
   std::filesystem::create_directories(fixtureDir + "/Worlds");
-  WriteFixture(fixtureDir + "/Graphics/Sprites.gfx", 48, 48, 256);
-  WriteFixture(fixtureDir + "/Graphics/Blocks.gfx", 48, 48, 256);
-  WriteFixture(fixtureDir + "/Graphics/Fonts.gfx", 8, 12, 512);
-  WriteFixture(fixtureDir + "/Graphics/Default.bkd", 640, 480, 1);
+  // The game's own pictures when they have been built, else plain fixtures
+  // with enough frames.
+  const std::string built = std::string(VANTREL_GAME_DIR) + "/Graphics/";
+  for (const char* name : {"Sprites.gfx", "Blocks.gfx", "Fonts.gfx", "Default.bkd"}) {
+    std::error_code error;
+    std::filesystem::copy_file(built + name, fixtureDir + "/Graphics/" + name, error);
+    if (!error) continue;
+    if (std::string(name) == "Fonts.gfx") WriteFixture(fixtureDir + "/Graphics/" + name, 8, 12, 512);
+    else if (std::string(name) == "Default.bkd") WriteFixture(fixtureDir + "/Graphics/" + name, 640, 480, 1);
+    else WriteFixture(fixtureDir + "/Graphics/" + name, 48, 48, 256);
+  }
   // The null mixer only needs the sound files to be there.
   std::filesystem::create_directories(fixtureDir + "/Sounds");
   for (const char* name : {"Click.wav", "Start.wav", "Back.wav", "OpenDoor.wav", "CloseDoor.wav",
