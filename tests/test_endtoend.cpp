@@ -298,6 +298,18 @@ TEST(EndToEnd, TitleMenuTrainingLevelMenuQuitAndTheSaveFile) {
   ASSERT_TRUE(RunUntil([] { return SceneIs("Progress"); }, 200));
   EXPECT_EQ(GetScore(), score);
 
+  // Another language, under the language tab: the default-named slot
+  // takes the new language's name.
+  ASSERT_EQ(InfoTabList.selected, 1);
+  ASSERT_GE(LanguageList.count, 2);
+  int language = LanguageList.selected == 0 ? 1 : 0;
+  std::string before = EntryAt(&GameList, 0)->name;
+  Click(100, 327 + 18 * language + 9);
+  ASSERT_EQ(LanguageList.selected, language);
+  slotName = EntryAt(&GameList, 0)->name;
+  EXPECT_NE(slotName, before);
+  EXPECT_EQ(slotName, GetText(TextUntitled));
+
   // Escape on the menu asks; "Yes!" ends the program.
   Key(27);
   ASSERT_TRUE(RequesterOpen());
@@ -337,7 +349,7 @@ TEST(EndToEnd, TitleMenuTrainingLevelMenuQuitAndTheSaveFile) {
     }
   }
   EXPECT_TRUE(trainingFound);
-  file.Long();  // language
+  EXPECT_EQ(file.Long(), language);
   EXPECT_TRUE(file.ok);
   EXPECT_EQ(file.at, file.bytes.size());
 
@@ -349,6 +361,8 @@ TEST(EndToEnd, TitleMenuTrainingLevelMenuQuitAndTheSaveFile) {
   EXPECT_EQ(CurrentWorld->number, -10);
   EXPECT_EQ(GetCurrentLevel(), 1);
   EXPECT_EQ(InfoTabList.selected, panel);
+  EXPECT_EQ(LanguageList.selected, language);
+  EXPECT_EQ(std::string(EntryAt(&GameList, 0)->name), slotName);
   I_NullPushMessage(MsgDestroy, 0);
   RunUntil([] { return !running; }, 100);
 
