@@ -99,8 +99,8 @@ void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, cons
   s.Draw(sprites.frames[SpareLidTopFrame], 108, 297, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidBottomFrame], 108, 324, true, PocketClipTop, PocketClipBottom);
   Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, "12450", 0, 2);
-  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "GIVE UP", -1, 1);
-  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "SWAPS", -1, 1);
+  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "AUFGEBEN", -1, 1);
+  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "TAUSCH", -1, 1);
   Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, "LEFT", -1, 1);
   Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, "3", -1, 1);
   Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, "41", -1, 1);

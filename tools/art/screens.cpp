@@ -26,40 +26,77 @@ float Busy(float x, float y) {
 
 Canvas NightSky(int seed, bool calm, Col tint, float tintAmount) {
   Canvas c = MakeCanvas(ScreenWidth, ScreenHeight);
+  Col low = mix(pal::nightHigh, tint, tintAmount * 0.8f);
+  Col cloudA = mix(rgb(40, 120, 120), tint, tintAmount);
+  Col cloudB = mix(rgb(100, 56, 150), scale(tint, 1.4f), tintAmount * 0.7f);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
       float t = y / (float)c.h;
-      Col col = mix(pal::night, pal::nightHigh, t * 0.8f + 0.1f * std::sin(x * 0.006f + 1));
-      float n1 = Fbm(x * 0.006f, y * 0.008f, seed, 5);
-      float n2 = Fbm(x * 0.011f + 7, y * 0.009f + 3, seed + 9, 5);
-      float cloud = smooth(0.45f, 0.8f, n1);
-      float cloud2 = smooth(0.5f, 0.85f, n2);
-      float room = calm ? 0.25f + 0.75f * Busy((float)x, (float)y) : 1.f;
-      col = mix(col, rgb(40, 110, 110), cloud * 0.35f * room);
-      col = mix(col, rgb(90, 50, 130), cloud2 * 0.3f * room);
-      col = mix(col, tint, tintAmount * (0.6f + 0.4f * n1));
+      Col col = mix(pal::night, low, t * 0.85f + 0.08f * std::sin(x * 0.006f + 1));
+      float n1 = Fbm(x * 0.005f, y * 0.007f, seed, 6);
+      float n2 = Fbm(x * 0.009f + 7, y * 0.008f + 3, seed + 9, 6);
+      float wisp = Fbm(x * 0.03f, y * 0.02f, seed + 21, 4);
+      float cloud = smooth(0.42f, 0.78f, n1) * (0.7f + 0.6f * wisp);
+      float cloud2 = smooth(0.48f, 0.82f, n2) * (0.7f + 0.6f * wisp);
+      float room = calm ? 0.55f + 0.45f * Busy((float)x, (float)y) : 1.f;
+      col = mix(col, cloudA, clamp01(cloud * 0.42f * room));
+      col = mix(col, cloudB, clamp01(cloud2 * 0.36f * room));
+      // A glow low on the horizon.
+      col = add(col, 0.05f * std::pow(t, 3.f));
       // Fine grain, so the 16-bit display dithers it smoothly.
       col = add(col, (Hash01(x, y, seed + 3) - 0.5f) * 0.012f);
       c.at(x, y) = {col.r, col.g, col.b, 1};
     }
-  // A faint lit tray under the board, so holes read as depth.
+  // A dark tray under the board, so holes read as depth.
   if (calm) {
-    auto tray = [](V2 p) { return SdBox(p, {428, 240}, {196, 196}, 10); };
+    auto tray = [](V2 p) { return SdBox(p, {428, 240}, {197, 197}, 10); };
     Fill(c, tray, [](V2, float d) {
-      float edge = smooth(-10, 0, d);
-      return mix(rgb(0, 4, 10, 0.35f), rgb(90, 140, 150, 0.18f), edge * edge);
+      float edge = smooth(-8, 0, d);
+      return mix(rgb(0, 4, 10, 0.45f), rgb(110, 160, 170, 0.12f), edge * edge);
     });
   }
   // Still, faint stars behind the drifting ones the game draws.
-  for (int i = 0; i < 220; ++i) {
+  for (int i = 0; i < 260; ++i) {
     float x = Hash01(i, 1, seed) * ScreenWidth, y = Hash01(i, 2, seed) * ScreenHeight;
     float b = 0.25f + 0.6f * Hash01(i, 3, seed);
-    if (calm && Busy(x, y) < 0.5f) b *= 0.4f;
+    if (calm && Busy(x, y) < 0.5f) b *= 0.5f;
     float r = 0.45f + 0.5f * Hash01(i, 4, seed);
+    if (i % 37 == 0) r = 1.3f;
     Fill(c, [x, y, r](V2 p) { return SdCircle(p, {x, y}, r); },
          [b](V2, float) { return rgb(200, 220, 255, b); }, (int)x - 2, (int)y - 2, (int)x + 3, (int)y + 3);
   }
   return c;
+}
+
+// A world's skyline along the bottom of its sky: 1 hills and leaves, 2 rocks.
+void Skyline(Canvas& c, int kind, int seed) {
+  if (kind == 1) {
+    Fill(c, [seed](V2 p) {
+      float h = 446 + 14 * std::sin(p.x * 0.013f + 1) + 8 * std::sin(p.x * 0.041f) +
+                6 * (Fbm(p.x * 0.05f, 0, seed, 3) - 0.5f);
+      return h - p.y;
+    }, [](V2 p, float) { return mix(rgb(16, 50, 30), rgb(6, 22, 14), clamp01((p.y - 430) / 50)); });
+    for (int i = 0; i < 40; ++i) {
+      float x = 8 + i * 16.f + 8 * Hash01(i, 1, seed);
+      float base = 452 + 10 * std::sin(x * 0.013f + 1);
+      float hgt = 10 + 16 * Hash01(i, 2, seed), lean = 6 * (Hash01(i, 3, seed) - 0.5f);
+      Fill(c, [x, base, hgt, lean](V2 p) {
+        V2 a{x, base}, b{x + lean, base - hgt};
+        return SdSegment(p, a, b, 1.2f);
+      }, [](V2, float) { return rgb(20, 70, 36); });
+    }
+  } else if (kind == 2) {
+    Fill(c, [seed](V2 p) {
+      float k = std::floor(p.x / 23.f);
+      float f = p.x / 23.f - k;
+      float a = 440 + 26 * Hash01((int)k, 1, seed), b = 440 + 26 * Hash01((int)k + 1, 1, seed);
+      float h = lerp(a, b, f) + 3 * (Fbm(p.x * 0.2f, 0, seed, 2) - 0.5f);
+      return h - p.y;
+    }, [seed](V2 p, float) {
+      float n = Fbm(p.x * 0.08f, p.y * 0.08f, seed + 5, 3);
+      return scale(mix(rgb(60, 40, 28), rgb(26, 18, 14), clamp01((p.y - 440) / 40)), 0.8f + 0.4f * n);
+    });
+  }
 }
 
 Sheet MakeDefaultBackground() {

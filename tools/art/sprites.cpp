@@ -171,7 +171,7 @@ Canvas HudBottom() {
     Fill(c, [cx, y, w](V2 p) { return RoundRect(p, cx - w / 2, y, w, 17, 4); },
          [](V2, float) { return rgb(14, 30, 28, 0.75f); });
   };
-  strip(GiveUpLabelX - ox, GiveUpLabelY - oy - 1, 78);
+  strip(GiveUpLabelX - ox, GiveUpLabelY - oy - 1, 82);
   // Pocket and spare compartment, each in a silver frame.
   auto compartment = [&](const Rect& r) {
     float x = r.x - ox, y = r.y - oy;

@@ -117,7 +117,9 @@ Sheet MakeWorldBackground(const WorldArt& world) {
   Sheet s;
   s.name = std::string(world.name) + "Sky";
   s.keyed = 0;
-  s.frames.push_back(ToOpaque(NightSky(900 + world.number, true, w.tint, 0.35f), pal::night));
+  Canvas sky = NightSky(900 + world.number, true, w.tint, 0.45f);
+  Skyline(sky, w.motif, 40 + world.number);
+  s.frames.push_back(ToOpaque(sky, pal::night));
   return s;
 }
 
