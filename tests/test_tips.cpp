@@ -1,7 +1,12 @@
 // Tooltips, the requester, the menu's help tips and the training tips.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "data/language.h"
+#include "data/world.h"
+#include "data/savegame.h"
 #include "data/namedlist.h"
 #include "display/display.h"
 #include "display/draw.h"
@@ -279,4 +284,36 @@ TEST_F(Tips, TrainingTipsStageByStage) {
   play::Click();
   play::Frames(2);
   EXPECT_FALSE(TipShown());
+}
+
+TEST_F(Tips, ShippedTrainingLevelWithItsTips) {
+  std::ifstream file(std::string(VANTREL_SOURCE_DIR) + "/data/worlds/Training.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  play::LoadWorldText(text.str(), 0);
+  ASSERT_EQ(CurrentWorld->number, -10);
+  play::MoveTo(630, 460);
+  play::StartLevel(0);
+  play::Frames(11);  // the tip actor's 40 units have passed
+  ASSERT_TRUE(TipShown());
+  ASSERT_TRUE(trainingLock);
+  // Each click moves on to the next tip; then the board is free.
+  play::Click();
+  EXPECT_TRUE(TipShown());
+  EXPECT_FALSE(trainingLock);
+  play::Click();
+  play::Frames(2);
+  EXPECT_FALSE(TipShown());
+  // Find the exit and roll there: level 0 is a straight row.
+  int exitCol = -1, exitRow = -1;
+  for (int i = 0; i < 64; i++)
+    if (board.cellCode[i] == CellExit) exitCol = i % 8, exitRow = i / 8;
+  ASSERT_GE(exitCol, 0);
+  play::DragMarbleTo(exitCol, exitRow);
+  play::RunUntilIdle();
+  EXPECT_TRUE(levelWon);
+  play::Frames(101);
+  EXPECT_EQ(GetCurrentLevel(), 1);
+  EXPECT_EQ(tipStage, 10);
 }

@@ -36,6 +36,12 @@ std::string fixtureDir;
 
 namespace {
 
+// Removes the fixture folder when the test program ends.
+void RemoveFixtures() {
+  std::error_code error;
+  if (!fixtureDir.empty()) std::filesystem::remove_all(fixtureDir, error);
+}
+
 bool setUpDone = false;
 World world;
 SavedGame game;
@@ -64,6 +70,7 @@ void SetUp() {
   char* dir = mkdtemp(pattern);
   if (dir == nullptr) std::abort();
   fixtureDir = dir;
+  std::atexit(RemoveFixtures);
   std::filesystem::create_directories(fixtureDir + "/Graphics");
   std::filesystem::create_directories(fixtureDir + "/Worlds");
   // The game's own pictures when they have been built, else plain fixtures
@@ -114,12 +121,16 @@ void SetUp() {
 }
 
 void LoadWorld(const std::vector<Level>& levels, int number, int startScore) {
-  SetUp();
   std::string text = "name Play\nnumber " + std::to_string(number) + "\ngems 0\n";
   for (size_t i = 0; i < levels.size(); i++) {
     text += "level " + std::to_string(i) + "\n";
     for (const std::string& row : levels[i]) text += row + "\n";
   }
+  LoadWorldText(text, startScore);
+}
+
+void LoadWorldText(const std::string& text, int startScore) {
+  SetUp();
   std::string error;
   if (!WorldFromText(text, &world, &error)) {
     std::fprintf(stderr, "play: bad level text: %s\n", error.c_str());

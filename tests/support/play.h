@@ -24,6 +24,8 @@ void SetUp();
 // Makes a world of these levels current (number: the world's number), with
 // a fresh save slot whose score is startScore.
 void LoadWorld(const std::vector<Level>& levels, int number = 1, int startScore = 0);
+// The same with a world in its text form (number and gem count as written).
+void LoadWorldText(const std::string& text, int startScore = 0);
 // Enters the game scene on that level (no transition) and runs it until the
 // blocks and the marble have landed (30 frames).
 void StartLevel(int level = 0, bool land = true);
