@@ -320,16 +320,22 @@ Canvas Sparkle(int k) {
   float t = (k + 0.5f) / 9.f;
   float s = std::sin(Pi * t);
   V2 at{12, 12};
-  float a0 = t * 1.2f;
-  for (int ray = 0; ray < 4; ++ray) {
-    float a = a0 + ray * Pi / 2;
+  float a0 = t * 0.5f;
+  // Four long rays and four short ones, tapering to points.
+  for (int ray = 0; ray < 8; ++ray) {
+    float a = a0 + ray * Pi / 4;
     V2 d{std::cos(a), std::sin(a)};
-    float l = 10.5f * s;
-    Fill(c, [at, d, l](V2 p) { return SdSegment(p, at, at + d * l, 0.25f + 0.08f * (l - len(p - at))); },
-         [at, l](V2 p, float) { return mix(rgb(255, 255, 255), rgb(255, 220, 120), len(p - at) / (l + 0.01f)); });
+    float l = (ray % 2 ? 5.5f : 11.f) * s;
+    float w = ray % 2 ? 0.9f : 1.4f;
+    Fill(c, [at, d, l, w](V2 p) {
+      float along = clamp01(dot(p - at, d) / std::max(0.01f, l));
+      return SdSegment(p, at, at + d * l, w * (1 - along) + 0.15f);
+    }, [at, l](V2 p, float) {
+      return mix(rgb(255, 255, 255), rgb(255, 210, 90), len(p - at) / (l + 0.01f));
+    });
   }
-  float r = 1 + 2.5f * s;
-  Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [](V2, float) { return rgb(255, 255, 240); });
+  float r = 0.8f + 1.7f * s;
+  Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [](V2, float) { return rgb(255, 255, 245); });
   return c;
 }
 
