@@ -264,3 +264,20 @@ TEST(GameScene, StarFieldIsFixedAndDrifts) {
   EXPECT_FLOAT_EQ(stars[0].x, before.x);
   screenDepth = depth;
 }
+
+TEST(GameScene, AClickInsideAPinnedTipOverThePocketDoesNotGiveUp) {
+  play::LoadWorld({plain}, 1, 0);
+  play::StartLevel(0);
+  ShowTip(70, 280, "A balloon over the pocket", 0, False);
+  play::MoveTo(72, 302);  // in the pocket and in the balloon's top line
+  play::Frame();  // the balloon notes the pointer inside
+  int l, t, w, h;
+  ASSERT_TRUE(TipRect(&l, &t, &w, &h));
+  ASSERT_LT(302, t + h);
+  play::Click();
+  EXPECT_FALSE(TipShown());
+  EXPECT_NE(play::Marble(), nullptr);
+  // The next click reaches the pocket.
+  play::Click();
+  EXPECT_EQ(play::Marble(), nullptr);
+}

@@ -255,12 +255,17 @@ TEST(Play, DragReleasedOnAFixedBlockSetsTheDestinationOnAHoleNothing) {
 TEST(Play, ReleasingAHeldBlockOnAFixedBlockOrAHoleDropsIt) {
   play::LoadWorld({Row("S#.=X...")});
   play::StartLevel(0);
+  play::ClearSounds();
+  play::Swap(1, 3, 1, -2);  // off the board
   play::Swap(1, 3, 3, 3);  // onto a fixed block
   play::Swap(1, 3, 2, 3);  // onto a hole
   play::Swap(1, 3, 0, 3);  // onto the marble
   EXPECT_EQ(board.swapCount, 0);
   EXPECT_EQ(GetCell(1, 3), CellFloor);
   EXPECT_EQ(play::MarbleData()->pickCol, -1);
+  EXPECT_EQ(play::Played(sndSwap), 0);
+  EXPECT_EQ(play::Played(sndCloseDoor), 0);
+  EXPECT_EQ(play::Played(sndClick), 4);  // the four pick-ups
   play::Swap(1, 3, 4, 3);
   EXPECT_EQ(board.swapCount, 1);
   EXPECT_EQ(GetCell(1, 3), CellSkull);
@@ -434,4 +439,20 @@ TEST(Play, AWorldPlayedLevelAfterLevel) {
   EXPECT_EQ(CurrentGame->bestLevel[0], 3);
   EXPECT_EQ(GetScore(), expected);
   transitionActive = 0;
+}
+
+TEST(Play, ArrowOffTheBoardSendsTheMarbleDown) {
+  play::LoadWorld({Row("....S#v.")});
+  play::StartLevel(0);
+  play::DragMarbleTo(6, 3);
+  ASSERT_TRUE(play::RunUntil([] {
+    MarbleState* s = play::MarbleData();
+    return s == nullptr || s->moveState == Falling;
+  }));
+  int c, r;
+  play::MarbleCell(&c, &r);
+  EXPECT_EQ(c, 6);
+  EXPECT_EQ(r, 4);  // below the lone row: off the used part of the board
+  ASSERT_TRUE(play::RunUntil(MarbleGone, 20));
+  EXPECT_FLOAT_EQ(endCountdown, 50);
 }
