@@ -198,6 +198,15 @@ TEST_F(ArtTest, BlockKindsAreDistinctAndLoopsRunSmoothly) {
 }
 
 TEST_F(ArtTest, PointerTipSitsOnTheHotSpot) {
+  // The menu's sheet carries the very same pointer as the game's.
+  auto sprites = Load(gameDir + "/Graphics/Sprites.gfx");
+  auto menu = Load(gameDir + "/Graphics/Progress.gfx");
+  ASSERT_TRUE(sprites && menu);
+  for (int f = 0; f < PointerFrames; ++f) {
+    ASSERT_EQ(menu->Frame(f).width, sprites->Frame(f).width);
+    ASSERT_EQ(menu->Frame(f).height, sprites->Frame(f).height);
+    EXPECT_EQ(FrameDifference(*menu, f, *sprites, f), 0.0) << "pointer frame " << f;
+  }
   for (const char* name : {"/Graphics/Sprites.gfx", "/Graphics/Progress.gfx"}) {
     auto pic = Load(gameDir + name);
     ASSERT_TRUE(pic) << name;
