@@ -248,18 +248,46 @@ void Warp(Canvas& c) {
 void Stones(Canvas& c, int stage) {
   Sandstone(c);
   float t = stage / 5.f;
+  if (stage == 5) {
+    // Gone: a shallow dent full of grit where the pile stood.
+    auto dent = [](V2 p) {
+      float wob = 2.5f * (Fbm(p.x * 0.15f, p.y * 0.15f, 61, 3) - 0.5f) * 2;
+      return SdEllipse(p, {24, 25}, 15.5f, 13.5f) + wob;
+    };
+    Fill(c, dent, [dent](V2 p, float) {
+      float light = BevelLight([dent](V2 q) { return -dent(q) - 0.01f; }, p, 3.f, 1.2f);
+      float grit = Hash01((int)(p.x * 1.5f), (int)(p.y * 1.5f), 17) > 0.8f ? 0.85f : 1.f;
+      return scale(rgb(150, 124, 88), (0.55f + 0.45f * light) * grit);
+    });
+    const V2 crack[][2] = {{{10, 20}, {4, 14}}, {{37, 14}, {44, 8}}, {{38, 35}, {44, 41}}, {{12, 34}, {6, 42}}};
+    for (const auto& k : crack) {
+      V2 a = k[0], b = k[1];
+      Fill(c, [a, b](V2 p) { return SdSegment(p - V2{0.6f, 0.6f}, a, b, 0.5f); },
+           [](V2, float) { return rgb(235, 215, 175, 0.5f); });
+      Fill(c, [a, b](V2 p) { return SdSegment(p, a, b, 0.5f); },
+           [](V2, float) { return rgb(70, 50, 32, 0.85f); });
+    }
+    const V2 pebbles[5] = {{18, 21}, {29, 27}, {22, 31}, {31, 19}, {15, 29}};
+    for (int k = 0; k < 5; ++k) {
+      V2 at = pebbles[k];
+      float r = 1.5f + 1.2f * Hash01(k, 1, 8);
+      Fill(c, [at, r](V2 p) { return SdCircle(p, at + V2{0.6f, 0.8f}, r); },
+           [](V2, float) { return rgb(50, 36, 24, 0.6f); });
+      Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [at, r](V2 p, float) {
+        V2 d = (p - at) * (1 / r);
+        return scale(rgb(150, 146, 138), 0.55f + 0.5f * clamp01(-d.x * 0.6f - d.y * 0.7f + 0.4f));
+      });
+    }
+    return;
+  }
   // Cracks in the slab as the pile gives way.
   if (stage > 0) {
-    const V2 crack[][2] = {{{24, 24}, {9, 12}},  {{24, 24}, {40, 9}},  {{24, 24}, {38, 40}},
-                           {{24, 24}, {8, 36}},  {{9, 12}, {5, 20}},   {{38, 40}, {44, 33}},
-                           {{40, 9}, {43, 18}}};
-    int n = std::min(7, 2 + stage);
+    const V2 crack[][2] = {{{24, 24}, {9, 12}}, {{24, 24}, {40, 9}},  {{24, 24}, {38, 40}},
+                           {{24, 24}, {8, 36}}, {{9, 12}, {5, 20}},   {{38, 40}, {44, 33}}};
+    int n = std::min(6, 1 + stage);
     for (int k = 0; k < n; ++k) {
       V2 a = crack[k][0], b = crack[k][1];
-      float w = stage == 5 ? 0.9f : 0.6f;
-      Fill(c, [a, b, w](V2 p) { return SdSegment(p - V2{0.6f, 0.6f}, a, b, w); },
-           [](V2, float) { return rgb(235, 215, 175, 0.6f); });
-      Fill(c, [a, b, w](V2 p) { return SdSegment(p, a, b, w); },
+      Fill(c, [a, b](V2 p) { return SdSegment(p, a, b, 0.55f); },
            [](V2, float) { return rgb(58, 40, 26, 0.9f); });
     }
   }
@@ -270,36 +298,34 @@ void Stones(Canvas& c, int stage) {
                       {36, 30, 8, 7.5f}, {22, 38, 8, 6},   {36, 40, 5.5f, 4.5f}};
   for (int k = 0; k < 7; ++k) {
     Cob b = cobs[k];
-    float shrink = stage == 5 ? 0.28f : 1 - 0.15f * t * (1 + (k % 3));
-    if (stage == 5 && k % 2) continue;
-    V2 at{b.x + (b.x - 24) * 0.35f * t, b.y + (b.y - 24) * 0.35f * t};
+    float shrink = 1 - 0.13f * t * (1 + (k % 3));
+    V2 at{b.x + (b.x - 24) * 0.3f * t, b.y + (b.y - 24) * 0.3f * t};
     float rx = b.rx * shrink, ry = b.ry * shrink;
-    float g = 0.75f + 0.25f * Hash01(k, 3, 9);
+    float g = 0.78f + 0.22f * Hash01(k, 3, 9);
+    Col tone = k % 3 == 0 ? rgb(150, 140, 124) : (k % 3 == 1 ? rgb(128, 128, 126) : rgb(160, 150, 138));
     Fill(c, [at, rx, ry](V2 p) { return SdEllipse(p, at + V2{1, 1.5f}, rx, ry); },
          [](V2, float) { return rgb(40, 30, 20, 0.6f); });
     Fill(c, [at, rx, ry](V2 p) { return SdEllipse(p, at, rx, ry); },
-         [at, rx, ry, g, k, stage](V2 p, float) {
+         [at, rx, ry, g, k, stage, tone](V2 p, float) {
            V2 d{(p.x - at.x) / rx, (p.y - at.y) / ry};
            float z = std::sqrt(std::max(0.f, 1 - dot(d, d)));
            float l = clamp01(-0.5f * d.x - 0.6f * d.y + 0.65f * z);
            float n = Fbm(p.x * 0.4f, p.y * 0.4f, 40 + k, 3);
-           Col base = mix(rgb(128, 128, 124), rgb(176, 166, 150), n);
+           Col base = scale(tone, 0.85f + 0.3f * n);
            float spec = std::pow(l, 6.f) * 0.25f;
            Col col = add(scale(base, g * (0.3f + 0.95f * l)), spec);
-           // Split lines on the stones while they crumble.
-           if (stage > 0 && stage < 5 && std::fabs(d.x + 0.3f * d.y) < 0.08f * stage)
-             col = scale(col, 0.35f);
+           // Split lines across the stones while they crumble.
+           if (stage > 0 && std::fabs(d.x + 0.3f * d.y + 0.2f * (k % 2)) < 0.03f + 0.03f * stage)
+             col = scale(col, 0.4f);
            return col;
          });
   }
-  if (stage > 0 && stage < 5) {
-    // Dust rising.
-    for (int k = 0; k < 10 * stage; ++k) {
-      V2 at{6 + 36 * Hash01(k, stage, 3), 6 + 36 * Hash01(k, stage, 4)};
-      float r = 0.7f + 1.2f * Hash01(k, stage, 5);
-      Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); },
-           [](V2, float) { return rgb(220, 200, 170, 0.55f); });
-    }
+  // Dust rising.
+  for (int k = 0; k < 8 * stage; ++k) {
+    V2 at{6 + 36 * Hash01(k, stage, 3), 6 + 36 * Hash01(k, stage, 4)};
+    float r = 0.7f + 1.2f * Hash01(k, stage, 5);
+    Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); },
+         [](V2, float) { return rgb(225, 205, 170, 0.55f); });
   }
 }
 
