@@ -23,7 +23,7 @@ const int rollFrames[30] = {0,  1,  2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13
 
 namespace {
 
-
+// Draws a sprite frame over a cell, one pixel up and left of its corner.
 void DrawAtCell(int col, int row, int frame) {
   DrawFrame(nullptr, (int)(board.originX + 48 * col - 1), (int)(board.originY + 48 * row - 1),
             spriteSheet, frame);
