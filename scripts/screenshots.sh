@@ -22,9 +22,11 @@ while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); d
 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
 xvfb=$!
 game_pid=""
+work=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
   kill "$xvfb" 2> /dev/null || true
+  [ -n "$work" ] && rm -rf "$work"
 }
 trap cleanup EXIT
 export DISPLAY=":$n" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy

@@ -138,6 +138,18 @@ Sheet MakeTitle() {
   board.bx1 = -1;
   DropShadow(c, board, 0, 0, 6, 8, 6, 0.7f);
   Paste(c, board, 0, 0);
+  // The strip mirrored faintly in a glassy floor below it.
+  int bottom = (int)(y0 + 2 * tile);
+  for (int y = bottom + 2; y < ScreenHeight; ++y) {
+    int src = bottom - 1 - (y - bottom - 2);
+    float a = 0.28f * (1 - (y - bottom) / 60.f);
+    if (a <= 0 || src < 0) break;
+    for (int x = 0; x < ScreenWidth; ++x) {
+      Col b = Straight(board.at(x, src));
+      if (b.a <= 0) continue;
+      Blend(c, x, y, mix(b, rgb(40, 90, 110), 0.3f), a * b.a);
+    }
+  }
   DrawMarble(c, {x0 + tile * 0.5f, y0 + tile * 0.5f - 1}, 25, 0.8f);
   // Sparkles around the name.
   const V2 sp[5] = {{92, 88}, {560, 72}, {520, 190}, {130, 200}, {330, 40}};
