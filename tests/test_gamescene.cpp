@@ -221,6 +221,18 @@ TEST(GameScene, CompanionPicturesBesideTheWorldFile) {
   ASSERT_NE(worldGemSheet, nullptr);
   EXPECT_EQ(worldGemSheet, FindImage("Worlds/Play.gfx"));
   EXPECT_EQ(backgroundImage, FindImage("Worlds/Play.bkd"));
+  // Played with them: the small background is copied as far as it goes,
+  // and the gems come from the world's sheet.
+  CurrentWorld->gemFrameCount = 8;
+  CurrentWorld->cells[1] = CellGem;
+  play::StartLevel(0);
+  ASSERT_NE(board.cellBlock[1], nullptr);
+  EXPECT_EQ(board.cellBlock[1]->image, worldGemSheet);
+  uint16_t* p = LockScreen(0, 0, screenWidth, screenHeight);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[ScreenPitch() * 10 + 10], 0);  // the background's black
+  UnlockScreen();
+  CurrentWorld->gemFrameCount = 0;
   std::filesystem::remove("Worlds/Play.gfx");
   std::filesystem::remove("Worlds/Play.bkd");
   LoadGameGraphics();

@@ -3,6 +3,7 @@
 // level flow (restart, next level, leaving).
 #include "game/gamescene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,8 +104,13 @@ void GameFrame() {
   sceneLeft = False;
   if (KeyPressed(77)) MusicGameKey();
   if (MouseLeftClicked() || MouseRightClicked()) DismissTipOnClick();
-  if (backgroundImage != nullptr && backgroundImage->surface != nullptr)
-    BlitOpaque(0, 0, backgroundImage->surface, 0, 0, screenWidth, screenHeight);
+  if (backgroundImage != nullptr && backgroundImage->surface != nullptr) {
+    // A world's own background may be smaller than the screen; only the
+    // part it has is copied.
+    Surface* picture = backgroundImage->surface;
+    BlitOpaque(0, 0, picture, 0, 0, std::min(screenWidth, picture->width),
+               std::min(screenHeight, picture->height));
+  }
   UpdateStars();
   DrawGameHud();
   if (sceneLeft) return;
