@@ -101,8 +101,9 @@ TEST(ShippedWorlds, BuiltFilesMatchTheirText) {
 }
 
 // The training tips point at fixed places on a full 8 x 8 board (origin
-// 236, 48): each of these levels must fill the board, and hold at each
-// place the block its tip explains.
+// 236, 48): each of these levels must fill the board, and hold the block a
+// tip explains where its pointer touches, on the side away from the
+// balloon, so that the balloon does not hide it.
 TEST(ShippedWorlds, TrainingBlocksSitUnderTheirTips) {
   World* world = LoadText("Training");
   struct Case {
@@ -113,9 +114,9 @@ TEST(ShippedWorlds, TrainingBlocksSitUnderTheirTips) {
                {1, 3, 1, 0, "Training Tips 10: the exit"},
                {2, 3, 1, 6, "Training Tips 20: the skull to swap"},
                {3, 3, 1, 3, "Training Tips 30: an arrow"},
-               {4, 3, 3, 10, "Training Tips 40: a warp"},
-               {5, 4, 6, 13, "Training Tips 50: a bomb"},
-               {6, 2, 1, 14, "Training Tips 60: the key"}};
+               {4, 3, 4, 10, "Training Tips 40: a warp"},
+               {5, 5, 7, 13, "Training Tips 50: a bomb"},
+               {6, 2, 2, 14, "Training Tips 60: the key"}};
   for (const Case& c : cases)
     EXPECT_EQ(world->cells[c.level * 64 + c.col + 8 * c.row], c.code) << c.tip;
   for (int level = 0; level <= 6; level++) {
