@@ -42,9 +42,12 @@ Canvas Icon(const WorldLook& w) {
   V2 at{25, 22};
   if (w.motif == 0) {
     for (int k = 3; k >= 1; --k) {
-      float r = k * 6.5f;
-      Col col = k % 2 ? rgb(230, 235, 240) : rgb(60, 100, 160);
-      Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [col](V2, float) { return alpha(col, 0.55f); });
+      float r = 10.5f + k * 3.5f;
+      Col col = k % 2 ? rgb(226, 234, 242) : rgb(50, 96, 170);
+      Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [col, at, r](V2 p, float) {
+        V2 d = (p - at) * (1 / r);
+        return scale(col, 0.8f + 0.25f * clamp01(-d.x * 0.5f - d.y * 0.6f + 0.3f));
+      });
     }
   } else if (w.motif == 1) {
     for (int k = 0; k < 6; ++k) {
