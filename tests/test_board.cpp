@@ -210,7 +210,9 @@ TEST(Board, ConvertCellByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.col + 8 * c.row);
     EXPECT_EQ(GetCell(c.col, c.row), c.code);
-    if (c.face >= 0) EXPECT_FLOAT_EQ(board.cellBlock[c.col + 8 * c.row]->frame, (float)c.face);
+    if (c.face >= 0) {
+      EXPECT_FLOAT_EQ(board.cellBlock[c.col + 8 * c.row]->frame, (float)c.face);
+    }
   }
   EXPECT_FLOAT_EQ(board.cellBlock[6]->frame, before[6]);
 }

@@ -143,7 +143,9 @@ TEST_P(WarpPlay, WarpsToTheLastOtherWarp) {
   EXPECT_EQ(r, w.endRow);
   EXPECT_EQ(GetCell(c, r), CellFloor);  // the destination warp became floor
   EXPECT_EQ(GetCell(1, 3), CellHole);   // the entered warp vanished
-  if (w.stillWarpCol >= 0) EXPECT_EQ(GetCell(w.stillWarpCol, w.stillWarpRow), CellWarp);
+  if (w.stillWarpCol >= 0) {
+    EXPECT_EQ(GetCell(w.stillWarpCol, w.stillWarpRow), CellWarp);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
