@@ -220,10 +220,16 @@ Frame EmptyFrame() {
 
 // ---------------------------------------------------------------------------
 bool WriteSheet(const Sheet& sheet, const std::string& path, int packWidth) {
-  // Shelf packing in frame order, one key pixel between frames.
+  // Shelf packing, tallest frames first (ties in frame order), one key
+  // pixel between frames.
   std::vector<SpriteFrame> table(sheet.frames.size());
+  std::vector<size_t> order(sheet.frames.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return sheet.frames[a].h > sheet.frames[b].h;
+  });
   int x = 0, y = 0, shelf = 0, width = 0;
-  for (size_t i = 0; i < sheet.frames.size(); ++i) {
+  for (size_t i : order) {
     const Frame& f = sheet.frames[i];
     if (x > 0 && x + f.w > packWidth) {
       x = 0;
