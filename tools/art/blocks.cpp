@@ -37,8 +37,8 @@ void Rivet(Canvas& c, V2 at, float r) {
     V2 d = (p - at) * (1.f / r);
     float z = std::sqrt(std::max(0.f, 1 - dot(d, d)));
     float l = clamp01(-0.5f * d.x - 0.6f * d.y + 0.62f * z);
-    float spec = std::pow(l, 12.f);
-    return add(scale(rgb(150, 168, 182), 0.45f + 0.7f * l), spec * 0.6f);
+    float shine = std::pow(l, 12.f);
+    return add(scale(rgb(150, 168, 182), 0.45f + 0.7f * l), shine * 0.6f);
   });
 }
 
@@ -164,8 +164,6 @@ void Arrow(Canvas& c, int dir, int f) {
   for (int k = -1; k < 3; ++k) {
     float v0 = 20.f - k * 16.f - shift;  // the chevron's tip, moving up
     // Fade in at the bottom of the groove and out at the top.
-    float vis = smooth(-22, -12, -v0 - 8) * smooth(-22, -12, v0 - 8);
-    (void)vis;
     float fade = clamp01((v0 + 19.f) / 9.f) * clamp01((21.f - v0) / 9.f);
     if (fade <= 0) continue;
     auto chev = [toLocal, v0](V2 p) {
@@ -312,8 +310,8 @@ void Stones(Canvas& c, int stage) {
            float l = clamp01(-0.5f * d.x - 0.6f * d.y + 0.65f * z);
            float n = Fbm(p.x * 0.4f, p.y * 0.4f, 40 + k, 3);
            Col base = scale(tone, 0.85f + 0.3f * n);
-           float spec = std::pow(l, 6.f) * 0.25f;
-           Col col = add(scale(base, g * (0.3f + 0.95f * l)), spec);
+           float shine = std::pow(l, 6.f) * 0.25f;
+           Col col = add(scale(base, g * (0.3f + 0.95f * l)), shine);
            // Split lines across the stones while they crumble.
            if (stage > 0 && std::fabs(d.x + 0.3f * d.y + 0.2f * (k % 2)) < 0.03f + 0.03f * stage)
              col = scale(col, 0.4f);
@@ -340,9 +338,9 @@ void Bomb(Canvas& c, int f) {
     V2 d = (p - at) * (1 / 13.f);
     float z = std::sqrt(std::max(0.f, 1 - dot(d, d)));
     float l = clamp01(-0.5f * d.x - 0.65f * d.y + 0.57f * z);
-    float spec = std::pow(l, 18.f);
+    float shine = std::pow(l, 18.f);
     float heat = 0.08f + 0.06f * std::sin(ph);
-    Col col = add(scale(rgb(50, 54, 66), 0.25f + 0.9f * l), spec * 0.9f);
+    Col col = add(scale(rgb(50, 54, 66), 0.25f + 0.9f * l), shine * 0.9f);
     col.r += heat * (1 - z) * 1.5f;
     return col;
   });

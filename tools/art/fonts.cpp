@@ -154,7 +154,9 @@ Frame GlyphFrame(const FontStyle& st, int code) {
   if (code == 160) cp = ' ';
   std::string path = FontPath(st.file);
   Glyph g = RenderGlyph(path, st.size, cp, st.hinted);
-  int extra = st.outline > 0 ? 1 : 1;
+  // One pixel more than the pen advance: the game draws text with a spacing
+  // of -1, and the outline or shadow takes that pixel.
+  const int extra = 1;
   int advance = (int)std::lround(g.advance) + extra;
   if (!cp) {
     // Codes without a character: an empty glyph as wide as a space.

@@ -99,6 +99,7 @@ void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, cons
   s.Draw(sprites.frames[SpareLidTopFrame], 108, 297, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidBottomFrame], 108, 324, true, PocketClipTop, PocketClipBottom);
   Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, "12450", 0, 2);
+  // The widest labels the shipped languages use.
   Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "AUFGEBEN", -1, 1);
   Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "TAUSCH", -1, 1);
   Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, "LEFT", -1, 1);

@@ -17,7 +17,7 @@ float RoundRect(V2 p, float x, float y, float w, float h, float r) {
 
 template <class Shape>
 void PanelPlate(Canvas& c, Shape shape) {
-  Fill(c, shape, [shape, &c](V2 p, float d) {
+  Fill(c, shape, [shape](V2 p, float d) {
     float n = Fbm(p.x * 0.04f, p.y * 0.04f, 93, 3);
     Col body = mix(pal::panel, pal::panelDeep, clamp01(0.3f + 0.4f * n));
     float light = BevelLight(shape, p, 3.f, 1.5f);
@@ -26,7 +26,6 @@ void PanelPlate(Canvas& c, Shape shape) {
     // The outermost pixel is dark, to part the panel from the sky.
     return mix(col, pal::ink, smooth(-1.4f, -0.6f, d));
   });
-  (void)c;
 }
 
 // A recessed well (list or scroll trough): dark inside, a dark upper rim and

@@ -33,9 +33,9 @@ void DrawMarble(Canvas& c, V2 at, float r, float roll) {
     float l = clamp01(-0.5f * dx - 0.6f * dy + 0.62f * z);
     col = scale(col, 0.45f + 0.75f * l);
     float hx = dx + 0.38f, hy = dy + 0.42f;
-    float spec = std::exp(-(hx * hx + hy * hy) * 38.f);
+    float shine = std::exp(-(hx * hx + hy * hy) * 38.f);
     float caus = std::exp(-((dx - 0.45f) * (dx - 0.45f) + (dy - 0.5f) * (dy - 0.5f)) * 12.f);
-    col = add(col, spec * 0.95f);
+    col = add(col, shine * 0.95f);
     col = mix(col, rgb(170, 240, 255), caus * 0.35f);
     return col;
   });

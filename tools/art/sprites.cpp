@@ -279,7 +279,6 @@ Canvas SpareWindow(bool top) {
   int h = top ? LidTopHeight : LidBottomHeight;
   int y0 = top ? 297 : 324;
   Canvas c = MakeCanvas(LidWidth, h);
-  c.oy = 0;
   V2 ctr{SpareRect.x + SpareRect.w / 2.f - 108, SpareRect.y + SpareRect.h / 2.f - y0};
   auto bezel = [ctr](V2 p) {
     float box = RoundRect(p, 0, ctr.y - 31, LidWidth, 62, 6);
