@@ -10,6 +10,7 @@
 #include "data/savegame.h"
 #include "data/world.h"
 #include "display/display.h"
+#include "display/draw.h"
 #include "frontend/editor.h"
 #include "frontend/screens.h"
 #include "frontend/tips.h"
@@ -225,13 +226,22 @@ TEST(GameScene, CompanionPicturesBesideTheWorldFile) {
   // and the gems come from the world's sheet.
   CurrentWorld->gemFrameCount = 8;
   CurrentWorld->cells[1] = CellGem;
+  for (int i = 0; i < 2; i++) {  // both buffers of the flip chain
+    FillRect(0, 0, screenWidth, screenHeight, 0x1234);
+    FlipScreen();
+  }
+  play::MoveTo(300, 300);  // the pointer away from the corner
   play::StartLevel(0);
   ASSERT_NE(board.cellBlock[1], nullptr);
   EXPECT_EQ(board.cellBlock[1]->image, worldGemSheet);
+  // Left of the HUD the picture's black shows (but for a star or two).
   uint16_t* p = LockScreen(0, 0, screenWidth, screenHeight);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p[ScreenPitch() * 10 + 10], 0);  // the background's black
+  int black = 0;
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 24; x++) black += p[ScreenPitch() * y + x] == 0;
   UnlockScreen();
+  EXPECT_GE(black, 24 * 64 - 10);
   CurrentWorld->gemFrameCount = 0;
   std::filesystem::remove("Worlds/Play.gfx");
   std::filesystem::remove("Worlds/Play.bkd");
