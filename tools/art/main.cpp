@@ -152,7 +152,7 @@ void MenuMockup(const Sheet& bg, const Sheet& menu, const Sheet& fonts, const Sh
   }
   HBar(s, menu, lefts[1], TabsY, Width(fonts, LabelFontBase, tabs[1], -1) + 20, TabFrame);
   Text(s, fonts, LabelFontBase, lefts[1] + 7, TabsY + 1, tabs[1], -1);
-  const char* langs[] = {"Deutsch", "English", "Fran\xe7" "ais", "Espa\xf1ol"};
+  const char* langs[] = {"Deutsch", "English", ("Fran\xe7" "ais"), "Italiano"};
   for (int i = 0; i < 4; ++i) {
     int y = 327 + i * 18;
     if (i == 1) s.Rect(50, y, 226, 18, 194, 194, 194, true);

@@ -178,14 +178,14 @@ Canvas Thumb(bool lit) {
 
 // A tab drawn whole (left cap, one middle, right cap) and cut in three.
 Canvas Tab(bool selected) {
-  const int w = TabLeftWidth + TabMiddleWidth + TabRightWidth, h = TabHeight;
+  constexpr int w = TabLeftWidth + TabMiddleWidth + TabRightWidth, h = TabHeight;
   Canvas c = MakeCanvas(w, h);
-  auto shape = [w, h](V2 p) {
+  auto shape = [](V2 p) {
     // Slanted sides: the left leans 3 pixels, the right 6.
     V2 pts[4] = {{0.5f, (float)h + 2}, {3.5f, 0.5f}, {w - 6.5f, 0.5f}, {w - 0.5f, (float)h + 2}};
     return SdPolygon(p, pts, 4) ;
   };
-  Fill(c, shape, [h, selected](V2 p, float d) {
+  Fill(c, shape, [selected](V2 p, float d) {
     float k = p.y / h;
     Col body = selected ? mix(rgb(40, 84, 72), pal::well, k * k)
                         : mix(rgb(30, 52, 48), rgb(16, 32, 30), k);

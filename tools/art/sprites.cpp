@@ -121,7 +121,7 @@ void Well(Canvas& c, float x, float y, float w, float h, float r, Col inside) {
     float light = BevelLight([shape](V2 q) { return shape(q) - 1.5f; }, p, 1.5f, 1.f);
     return scale(pal::rim, light > 1 ? 0.25f : 0.75f);
   });
-  Fill(c, shape, [shape, inside, y, h](V2 p, float d) {
+  Fill(c, shape, [inside, y, h](V2 p, float d) {
     float shadow = smooth(-4, 0, d) * 0.5f;
     float topShade = clamp01(1 - (p.y - y) / 6) * 0.35f;
     Col col = mix(inside, rgb(30, 60, 54), clamp01((p.y - y) / h) * 0.35f);
