@@ -73,7 +73,8 @@ Sheet MakeWorldBackground(const WorldArt& world);
 // The night sky: calm keeps clouds away from the HUD, board and lists; the
 // tint shifts it toward a world's own colour.
 Canvas NightSky(int seed, bool calm, Col tint, float tintAmount);
-// A world's skyline along the bottom of its sky: 1 grassy hills, 2 rocks.
+// A world's skyline along the bottom of its sky: 1 grassy hills, 2 rocks,
+// 3 cogs and a girder.
 void Skyline(Canvas& c, int kind, int seed);
 
 }  // namespace art

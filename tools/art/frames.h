@@ -284,7 +284,7 @@ inline constexpr WorldArt worldArts[] = {
     {"Training", -10, 0},
     {"Garden", 1, -1},
     {"Quarry", 2, -1},
-    {"Workshop", 501, 0},
+    {"Workshop", 501, -1},
 };
 constexpr int WorldIconFrame = 0;
 constexpr int WorldIconMaxWidth = 50, WorldIconMaxHeight = 44;

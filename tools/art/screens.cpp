@@ -85,6 +85,26 @@ void Skyline(Canvas& c, int kind, int seed) {
         return SdSegment(p, a, b, 1.2f);
       }, [](V2, float) { return rgb(20, 70, 36); });
     }
+  } else if (kind == 3) {
+    // Cogs half sunk behind a girder.
+    const float cogs[4][3] = {{70, 462, 30}, {150, 478, 22}, {330, 470, 34}, {560, 466, 28}};
+    for (const auto& g : cogs) {
+      V2 at{g[0], g[1]};
+      float r = g[2];
+      auto cog = [at, r](V2 p) {
+        V2 d = p - at;
+        float a = std::atan2(d.y, d.x);
+        float teeth = r + 4.f * smooth(-0.2f, 0.2f, std::cos(a * 10));
+        return Cut(len(d) - teeth, SdCircle(p, at, r * 0.35f));
+      };
+      Fill(c, cog, [cog](V2 p, float) {
+        return scale(rgb(50, 48, 70), 0.6f + 0.3f * BevelLight(cog, p, 2.f));
+      });
+    }
+    Fill(c, [](V2 p) { return SdBox(p, {320, 470}, {330, 7}); }, [](V2 p, float) {
+      float rivet = std::fmod(p.x, 24.f) < 3 && std::fabs(p.y - 470) < 2 ? 0.7f : 1.f;
+      return scale(rgb(44, 42, 60), rivet);
+    });
   } else if (kind == 2) {
     Fill(c, [seed](V2 p) {
       float k = std::floor(p.x / 23.f);

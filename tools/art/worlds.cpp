@@ -22,7 +22,7 @@ const WorldLook looks[] = {
     {"Training", rgb(220, 40, 64), rgb(255, 200, 210), 0, rgb(40, 70, 120), rgb(14, 26, 50), 0, rgb(0, 0, 0)},
     {"Garden", rgb(40, 196, 96), rgb(200, 255, 214), 1, rgb(50, 110, 70), rgb(14, 40, 26), 1, rgb(20, 70, 40)},
     {"Quarry", rgb(244, 150, 30), rgb(255, 236, 170), 2, rgb(120, 90, 60), rgb(44, 30, 22), 2, rgb(80, 46, 20)},
-    {"Workshop", rgb(156, 76, 226), rgb(236, 204, 255), 3, rgb(80, 70, 110), rgb(28, 24, 44), 3, rgb(0, 0, 0)},
+    {"Workshop", rgb(156, 76, 226), rgb(236, 204, 255), 3, rgb(80, 70, 110), rgb(28, 24, 44), 3, rgb(50, 36, 80)},
 };
 
 const WorldLook& LookOf(const char* name) {
