@@ -131,6 +131,12 @@ TEST_F(SdlPlatformTest, AltCombinationsAndF10NeverReachTheGame) {
   EXPECT_TRUE(Codes(Drain(), MsgKeyDown).empty());
   Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
   Drain();
+  // AltGr (the right Alt) types characters: those keys come through.
+  Key(true, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+  Text("@");
+  got = Drain();
+  EXPECT_EQ(Codes(got, MsgKeyDown), std::vector<int>{'Q'});
+  EXPECT_EQ(I_KeyToChar('Q'), '@');
   // Alt+F4 closes the window: the destruction message.
   Key(true, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
   got = Drain();

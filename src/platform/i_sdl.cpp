@@ -226,7 +226,11 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = e.key.keysym;
-      bool alt = (k.mod & KMOD_ALT) != 0 || k.sym == SDLK_LALT || k.sym == SDLK_RALT;
+      // The right Alt key is AltGr on many layouts, which types characters
+      // (as Ctrl+Alt does elsewhere); only its Enter and F4 are the system's.
+      bool systemKey = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER || k.sym == SDLK_F4;
+      bool alt = (k.mod & KMOD_LALT) != 0 || k.sym == SDLK_LALT || k.sym == SDLK_RALT ||
+                 ((k.mod & KMOD_RALT) != 0 && systemKey);
       if (alt) {
         // Alt combinations are the system's: Alt+Enter switches between
         // full screen and a window, Alt+F4 closes; none reaches the game.
