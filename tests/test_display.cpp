@@ -28,6 +28,7 @@ void LoadWatchingScene() {
 
 class DisplayTest : public ::testing::Test {
  protected:
+  void SetUp() override { shell_test::UseScratchFolder(); }
   void TearDown() override {
     shell_test::Stop();
     I_NullReset();

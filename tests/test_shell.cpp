@@ -47,6 +47,7 @@ void LoadCountingScene() {
 
 class ShellTest : public ::testing::Test {
  protected:
+  void SetUp() override { shell_test::UseScratchFolder(); }
   void TearDown() override { shell_test::Stop(); }
 };
 
@@ -273,6 +274,7 @@ TEST_F(ShellTest, FocusMessagesGoToTheDebugOutput) {
 }
 
 TEST(ShellFiles, DirectorySearchMatchesWithoutRegardToCaseInLatin1) {
+  shell_test::UseScratchFolder();
   std::string dir = "shell_test_listing";
   std::system(("rm -rf " + dir + " && mkdir -p " + dir + "/Sub.wld").c_str());
   const char* names[] = {"Alpha.wld", "beta.WLD", "Gamma.wldx", "Fran\xc3\xa7" "ais.txt",
@@ -306,6 +308,7 @@ TEST(ShellFiles, DirectorySearchMatchesWithoutRegardToCaseInLatin1) {
 }
 
 TEST(ShellFiles, CommitReplacesTheFileAndKeepsTheOldOneOnFailure) {
+  shell_test::UseScratchFolder();
   const char* path = "shell_test_commit.bin";
   const char* temp = "shell_test_commit.tmp";
   std::FILE* f = std::fopen(path, "wb");

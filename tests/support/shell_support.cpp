@@ -1,6 +1,10 @@
 #include "support/shell_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +19,28 @@ bool running = false;
 int exitCode = -100;
 }  // namespace
 
+namespace {
+std::string originalFolder;
+std::string scratchFolder;
+void RemoveScratch() {
+  if (chdir(originalFolder.c_str()) == 0)
+    std::system(("rm -rf '" + scratchFolder + "'").c_str());
+}
+}  // namespace
+
+void UseScratchFolder() {
+  if (!scratchFolder.empty()) return;
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return;
+  originalFolder = here;
+  scratchFolder = originalFolder + "/scratch_" + std::to_string(getpid());
+  mkdir(scratchFolder.c_str(), 0755);
+  if (chdir(scratchFolder.c_str()) != 0) return;
+  std::atexit(RemoveScratch);
+}
+
 int Start(void (*load)(), int hz) {
+  UseScratchFolder();
   I_SelectBackend(PlatformNull);
   I_NullReset();
   I_NullSetRefreshRate(hz);

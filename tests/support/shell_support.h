@@ -7,6 +7,10 @@
 
 namespace shell_test {
 
+// Makes a scratch folder of this process the working folder (once; it is
+// removed at exit), so that test programs running side by side do not share
+// their Log.txt and save files.
+void UseScratchFolder();
 // Starts a run on the null platform (refresh rate hz). load registers the
 // run's scenes and makes one current; null for none. The save file goes to
 // a scratch path. Answers StartUp's result.
