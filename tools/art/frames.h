@@ -179,7 +179,7 @@ constexpr int LeftPanelX = 32, LeftPanelWidth = 270;
 constexpr int RightPanelX = 326, RightPanelWidth = 280;
 constexpr int ThumbWidth = 10;
 constexpr int ThumbCapHeight = 6, ThumbMiddleHeight = 4;
-constexpr int TabHeight = 22;
+constexpr int TabHeight = 24;  // the last two rows lie on the list well's top edge
 constexpr int TabLeftWidth = 7, TabMiddleWidth = 4, TabRightWidth = 9;
 
 inline constexpr FrameRun progressRuns[] = {

@@ -78,7 +78,7 @@ Canvas IconButton(int kind, bool lit, int w, int h) {
 
 // Left column: the header (39 rows), the list body (138) and the foot (21).
 // The list well runs from the header's last rows into the body.
-const int LeftWellX0 = 15, LeftWellX1 = 248, WellTop = 36, LeftWellBottom = 39 + 133;
+const int LeftWellX0 = 15, LeftWellX1 = 248, WellTop = 37, LeftWellBottom = 39 + 133;
 const int TroughX0 = 251, TroughX1 = 266;
 
 Canvas LeftColumn(bool tabs) {
@@ -176,25 +176,27 @@ Canvas Thumb(bool lit) {
   return c;
 }
 
-// A tab drawn whole (left cap, one middle, right cap) and cut in three.
+// A tab drawn whole (left cap, one middle, right cap) and cut in three. Its
+// last two rows lie on the well's top edge: the selected tab opens into the
+// well there, the others keep the edge.
 Canvas Tab(bool selected) {
   constexpr int w = TabLeftWidth + TabMiddleWidth + TabRightWidth, h = TabHeight;
   Canvas c = MakeCanvas(w, h);
   auto shape = [](V2 p) {
     // Slanted sides: the left leans 3 pixels, the right 6.
     V2 pts[4] = {{0.5f, (float)h + 2}, {3.5f, 0.5f}, {w - 6.5f, 0.5f}, {w - 0.5f, (float)h + 2}};
-    return SdPolygon(p, pts, 4) ;
+    return SdPolygon(p, pts, 4);
   };
   Fill(c, shape, [selected](V2 p, float d) {
-    float k = p.y / h;
+    float k = clamp01(p.y / (h - 2));
+    bool edge = p.y >= h - 2;
     Col body = selected ? mix(rgb(40, 84, 72), pal::well, k * k)
                         : mix(rgb(30, 52, 48), rgb(16, 32, 30), k);
+    if (edge) return selected ? pal::well : (p.y < h - 1 ? pal::ink : rgb(2, 8, 8));
     Col rim = selected ? pal::rim : scale(pal::rim, 0.55f);
-    Col col = mix(body, rim, smooth(-1.8f, -1.0f, d) * (p.y < h - 1 ? 1.f : 0.f));
-    return mix(col, pal::ink, smooth(-0.8f, -0.2f, d) * (p.y < h - 1 ? 1.f : 0.f));
+    Col col = mix(body, rim, smooth(-1.8f, -1.0f, d));
+    return mix(col, pal::ink, smooth(-0.8f, -0.2f, d));
   });
-  // Only the middle columns may vary with x in the middle piece: it is
-  // straight there by construction (the slants lie in the caps).
   return c;
 }
 
