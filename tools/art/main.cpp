@@ -1,6 +1,7 @@
 // vantrel-art: draws every picture of the game and writes the GFX files the
 // game loads, plus contact sheets and screen mock-ups to look at.
 //   vantrel-art <game folder> <contact sheet folder>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +118,15 @@ void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, cons
   s.Draw(sprites.frames[MarkerFixedFrame], 236 + 48 * 7 - 1, 48 + 48 * 7 - 1);
   s.Draw(sprites.frames[MarbleRollFrame + 5], 236 + 24 - 24, 48 + 23 - 24);
   s.Draw(sprites.frames[SparkleFrame + 4], 300, 60);
+  // A bomb going off and a ring of coins, as they play over the board.
+  s.Draw(sprites.frames[BombBlastFrame + 5], 236 + 48 * 1 + 24 - 48, 48 + 48 * 2 + 23 - 48);
+  for (int k = 0; k < 10; ++k) {
+    float a = k * 0.2f * 3.14159265f;
+    int x = 236 + 48 * 6 + 24 + (int)(std::sin(a) * 20), y = 48 + 48 * 4 + 23 + (int)(std::cos(a) * 20);
+    s.Draw(sprites.frames[CoinRingFrame + 3], x - 8, y - 8);
+  }
+  for (int k = 0; k < 6; ++k)
+    s.Draw(sprites.frames[SwirlFrame + k], 236 + 48 * 4 + 14 + 5 * k, 48 + 48 * 6 + 10 + (k % 3) * 6);
   s.Draw(sprites.frames[0], 420, 200);
   WritePng(path, ScreenWidth, ScreenHeight, s.rgb);
 }
