@@ -381,6 +381,18 @@ TEST_F(ArtTest, FontsHaveEveryGlyphOfTheirRanges) {
       EXPECT_TRUE(ink) << r.what << " has no glyph for code " << code;
     }
   }
+  // Every body glyph, accents and descenders included, stays inside the
+  // 18-pixel row of a list.
+  for (int code = 33; code <= 239; ++code) {
+    int frame = BodyFontBase + code - 32;
+    const SpriteFrame& g = f->Frame(frame);
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x)
+        if (f->At(frame, x, y)) {
+          ASSERT_GE(g.drawOffsetY + y, 0) << "body code " << code;
+          ASSERT_LT(g.drawOffsetY + y, ListRowHeight) << "body code " << code;
+        }
+  }
   // Sizes: body capitals fit an 18-pixel row, score digits are large.
   const SpriteFrame& bodyH = f->Frame(BodyFontBase + 'H' - 32);
   EXPECT_GE(bodyH.drawOffsetY, 1);

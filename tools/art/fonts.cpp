@@ -140,7 +140,7 @@ struct FontStyle {
   bool hinted;
 };
 
-const FontStyle bodyStyle = {"DejaVuSans.ttf", 12, 12, BodyLineHeight, 0,
+const FontStyle bodyStyle = {"DejaVuSans.ttf", 12, 13, BodyLineHeight, 0,
                              rgb(236, 246, 234), rgb(196, 218, 200), true};
 const FontStyle scoreStyle = {"DejaVuSans-Bold.ttf", 22, 19, 24, 1.5f,
                               rgb(255, 246, 190), rgb(232, 150, 40), false};
