@@ -75,7 +75,10 @@ void DrawGem(Canvas& c, V2 at, float r, Col base, Col light, int cut, float phas
     }
     float b;
     if (facet < 0) {
-      b = 0.55f + 0.25f * std::cos(2 * Pi * phase) - 0.15f * rr;
+      // The table shows the pavilion below it: light and dark wedges that
+      // turn as the light goes round.
+      float wedge = std::cos(n * 0.5f * ang - 2 * Pi * phase);
+      b = 0.6f + 0.2f * std::cos(2 * Pi * phase) + 0.25f * wedge * clamp01(rr * 2.5f) - 0.1f * rr;
     } else {
       float fa = (facet + 0.5f) * Pi / n;
       b = 0.5f + 0.5f * std::cos(fa * 2 - 2 * Pi * phase * 2);
