@@ -224,7 +224,14 @@ void UpdateWorldPercentages() {
       if (best > world->levelCount) best = world->levelCount;
       percent = best * 100 / world->levelCount;
     }
-    std::snprintf(world->percentText, sizeof world->percentText, "%d%s", percent, "%");
+    // Formatted apart and cut to fit (the optimiser cannot see that the
+    // percentage has at most three digits).
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%", percent);
+    size_t n = std::strlen(text);
+    if (n >= sizeof world->percentText) n = sizeof world->percentText - 1;
+    std::memcpy(world->percentText, text, n);
+    world->percentText[n] = 0;
   }
 }
 
