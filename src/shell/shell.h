@@ -20,8 +20,8 @@ extern int surfacesRestored; // raised for the one frame that restored surfaces
 // Options of a run (the real game reads them from the command line and
 // the environment; tests set them directly).
 struct ShellOptions {
-  int backend;   // PlatformSDL or PlatformNull
-  bool windowed; // start in a window instead of full screen
+  int backend = 0;        // PlatformSDL or PlatformNull
+  bool windowed = false;  // start in a window instead of full screen
   // Replaces the start-up loading sequence when set (tests run a scene of
   // their own without the game's data).
   void (*loadData)() = nullptr;
