@@ -24,8 +24,12 @@ xvfb=$!
 game_pid=""
 work=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
+  if [ -n "$game_pid" ]; then
+    kill "$game_pid" 2> /dev/null || true
+    wait "$game_pid" 2> /dev/null || true
+  fi
   kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
   [ -n "$work" ] && rm -rf "$work"
 }
 trap cleanup EXIT
