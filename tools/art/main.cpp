@@ -197,7 +197,7 @@ void MenuMockup(const Sheet& bg, const Sheet& menu, const Sheet& fonts, const Sh
   Text(s, fonts, HeadingFontBase, GameHeadingX, GameHeadingY, "GAME", -1, 1);
   Text(s, fonts, HeadingFontBase, WorldHeadingX, WorldHeadingY, "WORLD", -1, 1);
   Text(s, fonts, HeadingFontBase, LevelHeadingX, LevelHeadingY, "LEVEL", -1, 1);
-  Text(s, fonts, BodyFontBase, VersionRightX, VersionY, "Revod Version 1.31", -1, 2);
+  Text(s, fonts, BodyFontBase, VersionRightX, VersionY, "Vantrel Version 1.0", -1, 2);
   Text(s, fonts, BodyFontBase, StartLabelRightX, StartLabelY, "Start", -1, 2);
   // A tooltip as the game draws it.
   s.Rect(100, 200, 160, 38, 20, 50, 20, false);
