@@ -21,13 +21,6 @@ play::Level Rows(std::initializer_list<const char*> first) {
   return level;
 }
 
-int CountActors(ActorCallback behaviour) {
-  int n = 0;
-  for (int i = 0; i <= maxUsedActor; i++)
-    if (actorPool[i].inUse && actorPool[i].behaviour == behaviour) n++;
-  return n;
-}
-
 }  // namespace
 
 TEST(Marble, RollFramesGoUpTo15AndBackTo1) {
@@ -54,12 +47,12 @@ TEST(Marble, DropsInIgnoringInputThenSparkles) {
   play::Frame();
   EXPECT_FALSE(dragMarble);
   EXPECT_LT(marble->y, startY);
-  EXPECT_EQ(CountActors(SparkleBehaviour), 0);
+  EXPECT_EQ(play::CountActors(SparkleBehaviour), 0);
   play::Frames(22);  // 25 frames from the start
   EXPECT_FLOAT_EQ(marble->y, startY);
-  EXPECT_EQ(CountActors(SparkleBehaviour), 0);
+  EXPECT_EQ(play::CountActors(SparkleBehaviour), 0);
   play::Frame();
-  EXPECT_EQ(CountActors(SparkleBehaviour), 16);
+  EXPECT_EQ(play::CountActors(SparkleBehaviour), 16);
   EXPECT_FALSE(s->sparkleOnLanding);
 }
 
@@ -187,7 +180,7 @@ TEST(Marble, CoinsScoreAndBecomeFixedFloor) {
   play::StartLevel(0);
   play::DragMarbleTo(3, 0);
   ASSERT_TRUE(play::RunUntil([] { return GetScore() == 30; }, 200));
-  EXPECT_EQ(CountActors(CoinRingBehaviour), 10);
+  EXPECT_EQ(play::CountActors(CoinRingBehaviour), 10);
   play::RunUntilIdle();
   EXPECT_EQ(GetScore(), 80);
 }

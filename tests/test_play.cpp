@@ -29,13 +29,6 @@ const Level plainLevel = Row("S##E....");
 
 bool MarbleGone() { return play::Marble() == nullptr; }
 
-int CountActors(ActorCallback behaviour) {
-  int n = 0;
-  for (int i = 0; i <= maxUsedActor; i++)
-    if (actorPool[i].inUse && actorPool[i].behaviour == behaviour) n++;
-  return n;
-}
-
 }  // namespace
 
 TEST(Play, GemThenExitCompletesScoresAndAdvances) {
@@ -71,7 +64,7 @@ TEST(Play, ExitWithGemLeftBurstsTheMarble) {
   EXPECT_FALSE(levelWon);
   EXPECT_FLOAT_EQ(endCountdown, 50);
   EXPECT_EQ(GetCell(2, 3), CellExit);  // the exit stays
-  EXPECT_EQ(CountActors(MarbleBlastBehaviour), 1);
+  EXPECT_EQ(play::CountActors(MarbleBlastBehaviour), 1);
   EXPECT_EQ(GetScore(), 200);
 }
 
@@ -166,7 +159,7 @@ TEST(Play, BombConvertsALockBesideItButNotTheExit) {
   play::RunUntilIdle();
   EXPECT_EQ(GetCell(1, 3), CellFloor);
   EXPECT_EQ(GetCell(2, 3), CellFixedFloor);
-  EXPECT_EQ(CountActors(BombBlastBehaviour), 2);
+  EXPECT_EQ(play::CountActors(BombBlastBehaviour), 2);
 
   play::StartLevel(1);
   play::DragMarbleTo(1, 3);
@@ -279,7 +272,7 @@ TEST(Play, SpaceGivesUp) {
   play::PressKey(32);
   EXPECT_EQ(play::Marble(), nullptr);
   EXPECT_GE(endCountdown, 0);
-  EXPECT_EQ(CountActors(MarbleBlastBehaviour), 1);
+  EXPECT_EQ(play::CountActors(MarbleBlastBehaviour), 1);
 }
 
 TEST(Play, ClickOnThePocketGivesUp) {

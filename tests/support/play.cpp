@@ -270,4 +270,11 @@ bool RunUntil(bool (*condition)(), int maxFrames) {
   return condition();
 }
 
+int CountActors(void (*behaviour)(Actor*)) {
+  int n = 0;
+  for (int i = 0; i <= maxUsedActor; i++)
+    if (actorPool[i].inUse && actorPool[i].behaviour == behaviour) n++;
+  return n;
+}
+
 }  // namespace play

@@ -49,6 +49,8 @@ Actor* Marble();  // null when the marble is gone
 MarbleState* MarbleData();
 // The marble's cell, or -1, -1 without a marble.
 void MarbleCell(int* col, int* row);
+// Live actors running this behaviour.
+int CountActors(void (*behaviour)(Actor*));
 
 // Drags from the marble to a cell and lets go there.
 void DragMarbleTo(int col, int row);
