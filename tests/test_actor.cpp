@@ -11,6 +11,7 @@
 #include "shell/actor.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
+#include "support/null_display.h"
 
 namespace {
 
@@ -158,14 +159,8 @@ struct DrawnActorTest : ActorTest {
   Image* sheet = nullptr;
   void SetUp() override {
     ActorTest::SetUp();
-    I_SelectBackend(PlatformNull);
-    I_CreateWindow("Vantrel", true);
-    if (!DisplayReady()) {
-      screenDepth = 16;
-      InitDisplay();
-    }
+    OpenNullDisplay();
     ASSERT_TRUE(DisplayReady());
-    ResetClip();
     // Frame 0: 48 x 48 white with a red top-left pixel; frame 1: 2 x 1,
     // red then green.
     sheet = NewImage(50, 48, 24);

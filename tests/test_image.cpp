@@ -15,6 +15,7 @@
 #include "platform/i_video.h"
 #include "shell/shell.h"
 #include "support/picture_files.h"
+#include "support/null_display.h"
 
 namespace {
 
@@ -133,14 +134,8 @@ struct StoreTest : ::testing::Test {
   }
   void SetUp() override {
     // A fatal error shuts the display down; every test starts with one.
-    if (!DisplayReady()) {
-      screenWidth = 640;
-      screenHeight = 480;
-      screenDepth = 16;
-      InitDisplay();
-    }
+    OpenNullDisplay();
     ASSERT_TRUE(DisplayReady());
-    ResetClip();
     dir = MakeTempFolder("image");
     errorText[0] = 0;
     FreeAllImages();

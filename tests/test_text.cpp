@@ -10,6 +10,7 @@
 #include "display/text.h"
 #include "platform/i_system.h"
 #include "shell/shell.h"
+#include "support/null_display.h"
 
 namespace {
 
@@ -20,14 +21,8 @@ namespace {
 struct TextTest : ::testing::Test {
   Image* font = nullptr;
   void SetUp() override {
-    I_SelectBackend(PlatformNull);
-    I_CreateWindow("Vantrel", true);
-    if (!DisplayReady()) {
-      screenDepth = 16;
-      InitDisplay();
-    }
+    OpenNullDisplay();
     ASSERT_TRUE(DisplayReady());
-    ResetClip();
     font = NewImage(3, 1, 24);
     font->pixels[0] = font->pixels[1] = font->pixels[2] = 255;  // white
     font->pixels[6] = 255;                                      // red

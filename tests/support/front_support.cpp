@@ -6,21 +6,11 @@
 #include "platform/i_system.h"
 #include "shell/input.h"
 #include "shell/shell.h"
+#include "support/null_display.h"
 
 namespace front {
 
-void OpenNullDisplay() {
-  static bool open = false;
-  if (open) return;
-  I_SelectBackend(PlatformNull);
-  I_CreateWindow("Vantrel", true);
-  screenWidth = 640;
-  screenHeight = 480;
-  screenDepth = 16;
-  InitDisplay();
-  ResetClip();
-  open = true;
-}
+void OpenNullDisplay() { ::OpenNullDisplay(); }
 
 uint16_t BackPixel(int x, int y) {
   uint16_t* p = LockScreen(x, y, 1, 1);
