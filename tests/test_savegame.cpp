@@ -3,6 +3,7 @@
 // a save cut short by a full disk.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,7 @@ struct SaveTest : ::testing::Test {
     gamesFilePath = "Games.bin";
   }
   void TearDown() override {
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
     ResetLists();
     LeaveScratch();
   }
@@ -189,16 +190,21 @@ TEST_F(SaveTest, AKilledSaveLeavesTheOldFileWhole) {
   std::string before = ReadFile("Games.bin");
   game->score = 999999;
   NewGame("Second");
-  for (long after : {0L, 1L, 17L, (long)before.size() - 1, (long)before.size() + 10}) {
-    fileWriteFailAfter = after;
-    EXPECT_FALSE(SaveGames()) << after;
-    fileWriteFailAfter = -1;
-    EXPECT_EQ(ReadFile("Games.bin"), before) << after;
+  // The disk fills up at the first, the second, a middle and the last
+  // write.
+  I_ClearFileFaults();
+  ASSERT_TRUE(SaveGames());
+  WriteFile("Games.bin", before);
+  int writes = I_FileStepCount(FileStepWrite);
+  for (int failing : {0, 1, writes / 2, writes - 1}) {
+    I_InjectFileFault(FileStepWrite, failing, ENOSPC);
+    EXPECT_FALSE(SaveGames()) << failing;
+    EXPECT_EQ(ReadFile("Games.bin"), before) << failing;
   }
   // No temporary file is left lying about.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator("."))
-    if (entry.is_regular_file()) files++;
+    if (entry.path().filename().string().rfind("Games.bin", 0) == 0) files++;
   EXPECT_EQ(files, 1);
   ASSERT_TRUE(SaveGames());
   EXPECT_NE(ReadFile("Games.bin"), before);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "audio/sound.h"
@@ -307,25 +308,26 @@ TEST(ShellFiles, DirectorySearchMatchesWithoutRegardToCaseInLatin1) {
   if (f) std::fclose(f);
 }
 
-TEST(ShellFiles, CommitReplacesTheFileAndKeepsTheOldOneOnFailure) {
+TEST(ShellFiles, ReplacementReplacesTheFileAndKeepsTheOldOneOnFailure) {
   shell_test::UseScratchFolder();
   const char* path = "shell_test_commit.bin";
-  const char* temp = "shell_test_commit.tmp";
   std::FILE* f = std::fopen(path, "wb");
   std::fputs("old", f);
   std::fclose(f);
-  f = I_OpenFile(temp, "wb");
+  f = I_OpenReplacement(path);
   ASSERT_NE(f, nullptr);
-  std::fputs("new", f);
-  EXPECT_TRUE(I_CommitFile(f, temp, path));
+  EXPECT_TRUE(I_WriteFile(f, "new", 3));
+  EXPECT_TRUE(I_CommitReplacement(f));
   EXPECT_EQ(shell_test::ReadFile(path), "new");
-  EXPECT_EQ(shell_test::ReadFile(temp), "");
   // A target that cannot be replaced (a folder of that name) keeps the old.
   std::system("rm -rf shell_test_commit_dir && mkdir -p shell_test_commit_dir/x");
-  f = I_OpenFile(temp, "wb");
-  std::fputs("newer", f);
-  EXPECT_FALSE(I_CommitFile(f, temp, "shell_test_commit_dir"));
-  EXPECT_EQ(std::fopen(temp, "rb"), nullptr) << "the temporary file is removed";
+  f = I_OpenReplacement("shell_test_commit_dir");
+  ASSERT_NE(f, nullptr);
+  I_WriteFile(f, "newer", 5);
+  EXPECT_FALSE(I_CommitReplacement(f));
+  EXPECT_NE(std::string(I_FileError()).find("replacing shell_test_commit_dir"), std::string::npos)
+      << I_FileError();
+  EXPECT_TRUE(std::filesystem::is_directory("shell_test_commit_dir/x"));
   EXPECT_TRUE(I_RemoveFile(path));
   EXPECT_FALSE(I_RemoveFile(path));
 }

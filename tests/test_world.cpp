@@ -3,6 +3,7 @@
 // hostile files, and the readable text form.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,7 +27,7 @@ struct WorldTest : ::testing::Test {
     ResetLists();
   }
   void TearDown() override {
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
     ResetLists();
     LeaveScratch();
   }
@@ -122,9 +123,8 @@ TEST_F(WorldTest, AFailedSaveKeepsTheOldFile) {
   World* world = LoadWorld("Worlds/Keep.wld");
   ASSERT_NE(world, nullptr);
   world->cells[0] = 8;
-  fileWriteFailAfter = 9000;  // the disk fills up inside the cells
+  I_InjectFileFault(FileStepWrite, 2000, ENOSPC);  // the disk fills up inside the cells
   EXPECT_FALSE(SaveWorld(world));
-  fileWriteFailAfter = -1;
   EXPECT_EQ(ReadFile("Worlds/Keep.wld"), bytes);
   EXPECT_TRUE(SaveWorld(world));
   EXPECT_NE(ReadFile("Worlds/Keep.wld"), bytes);

@@ -11,6 +11,7 @@
 
 #include "data/files.h"
 #include "data/namedlist.h"
+#include "data/savegame.h"
 
 const char* const textKeys[TextKeyCount] = {
     "Untitled",
@@ -74,7 +75,7 @@ const char* const textKeys[TextKeyCount] = {
 namespace {
 
 // The longest quoted string a language file may hold; longer ones are cut.
-constexpr size_t MaxStringBytes = 1023;
+constexpr size_t MaxTextBytes = 1023;
 // The first and last help topic keys.
 constexpr int FirstTopic = TextIntroduction;
 constexpr int LastTopic = TextExitGame;
@@ -128,7 +129,7 @@ int LoadTexts(NamedList* list, const char* path) {
       }
       continue;
     }
-    if (inString && text.size() < MaxStringBytes) text.push_back((char)c);
+    if (inString && text.size() < MaxTextBytes) text.push_back((char)c);
   }
   CloseFile(file);
   return -1;
@@ -155,7 +156,7 @@ void ApplyLanguage() {
   std::string path = std::string("Languages/") + language->name + ".txt";
   // Slots that still carry the default name lose it here and take the new
   // language's default name below; slots the player named keep theirs.
-  std::string untitled = GetText(TextUntitled);
+  std::string untitled = SlotName(GetText(TextUntitled));
   for (int i = 0; i < GameList.count; i++) {
     NamedEntry* entry = &GameList.entries[i];
     if (entry->name && strcasecmp(entry->name, untitled.c_str()) == 0) {
@@ -167,7 +168,7 @@ void ApplyLanguage() {
   RebuildMenuLists();
   for (int i = 0; i < GameList.count; i++) {
     NamedEntry* entry = &GameList.entries[i];
-    if (!entry->name) entry->name = CopyText(GetText(TextUntitled));
+    if (!entry->name) entry->name = CopyText(SlotName(GetText(TextUntitled)).c_str());
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct World;
 
@@ -16,6 +17,9 @@ extern SavedGame* CurrentGame;
 extern World* CurrentWorld;
 
 SavedGame* NewGame(const char* name);
+// A slot's name as Games.bin keeps it: cut to the 259 bytes a stored
+// string holds, so that a name is the same after it was saved and read.
+std::string SlotName(const char* text);
 void DeleteGame(SavedGame* game);
 void LoadGames();
 int SaveGames();

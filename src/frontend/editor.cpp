@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "data/files.h"
 #include "data/image.h"
 #include "data/savegame.h"
 #include "data/world.h"
@@ -177,7 +179,11 @@ void ConstructionKitScene(int call) {
   }
   if (EditorButton("Clear", 32, 272))
     for (int k = 0; k < LevelCells; k++) cells[k] = -1;
-  if (EditorButton("Save", 32, 288)) SaveWorld(CurrentWorld);
+  if (EditorButton("Save", 32, 288) && CurrentWorld && !SaveWorld(CurrentWorld)) {
+    // The player must know that the world on disk is still the old one.
+    std::string text = std::string("The world could not be saved (") + FileErrorText() + ").";
+    ReportProblem(text.c_str(), True);
+  }
   if (EditorButton("Exit", 32, 328)) {
     CountLevels(CurrentWorld);
     BeginTransition();

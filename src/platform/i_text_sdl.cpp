@@ -114,3 +114,13 @@ void I_DrawText(PlatformSurface* dst, const char* text, int x, int y, const char
   if (locked && SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_FreeSurface(glyphs);
 }
+
+void I_CloseFonts() {
+  for (CachedFont& cached : fontCache)
+    if (cached.font) TTF_CloseFont(cached.font);
+  fontCache.clear();
+  fontCache.shrink_to_fit();
+  if (ttfState == 1) TTF_Quit();
+  ttfState = 0;
+  missingReported = false;
+}
