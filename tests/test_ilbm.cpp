@@ -274,6 +274,9 @@ TEST_F(IlbmTest, UnusableSizesAreFatalErrors) {
       {"zero", 0, 2, 8},
       {"tall", 2, 0x8000, 8},
       {"planes", 2, 2, 40},
+      // A few bytes that would decode into tens of megabytes.
+      {"huge", 32000, 32000, 24},
+      {"past the side", 4100, 1, 8},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -134,7 +134,7 @@ void I_MessageBox(const char* text, const char* title) {
 }
 
 void I_DebugOutput(const char* text) {
-  if (!text) return;
+  if (!text || (backend == PlatformNull && Null_Quiet())) return;
   std::fputs(I_Latin1ToUtf8(text).c_str(), stderr);
   std::fflush(stderr);
 }

@@ -136,5 +136,8 @@ void I_NullRefuseWindow(bool refuse);
 int I_NullFlipCount();
 // "Title: text" of the last message box, or "".
 const char* I_NullLastMessageBox();
+// While set, the null back end's debug output and message boxes are only
+// recorded, not printed (the fuzzers meet thousands of refusals a second).
+void I_NullSetQuiet(bool on);
 // Empties the script and puts every control back to its default.
 void I_NullReset();
