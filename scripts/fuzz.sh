@@ -25,6 +25,7 @@ if [ -z "$build" ]; then
   build="$here/build-asan"
   bash "$here/scripts/sanitized_build.sh" || exit 1
 fi
+build="$(cd "$build" && pwd)"
 out="$build/fuzz"
 seeds="$out/seeds"
 corpus="$here/tests/fuzz/corpus"

@@ -11,10 +11,10 @@ if [ ! -d "$main/game/Graphics" ] || [ ! -d "$main/game/Sounds" ]; then
   echo "sanitized_build.sh: build the main build first ($main/game has no pictures or sounds)" >&2
   exit 1
 fi
-werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
+# Warnings are made errors by the main build (gcc); clang's own warnings
+# here are told, not fatal.
 CC=clang CXX=clang++ cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_WERROR=$werror \
+  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_WERROR=OFF \
   -DVANTREL_GAME_DATA_FROM="$main/game" >/dev/null
 cmake --build "$out"

@@ -25,6 +25,8 @@ std::vector<CachedFont> fontCache;
 int ttfState = 0;
 // The missing font has been reported once.
 bool missingReported = false;
+// fontconfig's configuration was loaded (by the first search).
+bool fontconfigLoaded = false;
 
 void ReportMissing(const char* face) {
   if (missingReported) return;
@@ -35,6 +37,7 @@ void ReportMissing(const char* face) {
 
 // The file (and face index inside it) that fontconfig matches best.
 bool FindFontFile(const char* face, std::string* file, int* index) {
+  fontconfigLoaded = true;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
@@ -122,5 +125,7 @@ void I_CloseFonts() {
   fontCache.shrink_to_fit();
   if (ttfState == 1) TTF_Quit();
   ttfState = 0;
+  if (fontconfigLoaded) FcFini();
+  fontconfigLoaded = false;
   missingReported = false;
 }

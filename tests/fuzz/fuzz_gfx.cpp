@@ -2,6 +2,7 @@
 // whole and every field of its frames is inside the limits; one it refuses
 // says why.
 #include <cstdlib>
+#include <initializer_list>
 
 #include "data/gfx.h"
 #include "data/image.h"
@@ -16,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ImageSizeAllowed(image.width, image.height, image.depth) || !image.pixels) __builtin_trap();
     size_t bytes = (size_t)image.width * image.height * image.bytesPerPixel;
     // The first and the last byte are there (the address sanitizer checks).
-    volatile unsigned sum = image.pixels[0] + image.pixels[bytes - 1];
+    unsigned sum = image.pixels[0] + image.pixels[bytes - 1];
     if (image.palette) sum += image.palette[767];
+    // Kept, so that the reads are made.
+    asm volatile("" : : "r"(sum));
     for (int i = 0; i < image.frameCount; i++) {
       const SpriteFrame& f = image.frames[i];
       if (f.left < 0 || f.top < 0 || f.width < 0 || f.height < 0 || f.left + f.width > image.width ||

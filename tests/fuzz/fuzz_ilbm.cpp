@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ImageSizeAllowed(image.width, image.height, image.depth) || !image.pixels) __builtin_trap();
     size_t bytes = (size_t)image.width * image.height * image.bytesPerPixel;
     // The first and the last byte are there (the address sanitizer checks).
-    volatile unsigned sum = image.pixels[0] + image.pixels[bytes - 1];
+    unsigned sum = image.pixels[0] + image.pixels[bytes - 1];
     if (image.palette) sum += image.palette[767];
+    // Kept, so that the reads are made.
+    asm volatile("" : : "r"(sum));
     // Bits above the plane count stay clear.
     if (image.depth < 8)
       for (size_t i = 0; i < bytes; i++)
