@@ -319,11 +319,32 @@ TEST_F(SdlPlatformTest, SignalsAndTheCloseRequestBecomeOneDestroyMessage) {
   std::vector<PlatformMessage> got = Drain();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 1) << "a signal ended the run";
   I_PostQuitMessage(3);
   PlatformMessage m;
   I_WaitMessage(&m);
   EXPECT_EQ(m.kind, MsgQuit);
   EXPECT_EQ(m.code, 3);
+}
+
+TEST_F(SdlPlatformTest, HangUpEndsTheRunAsTermDoesAndTheCloseButtonIsNoSignal) {
+  raise(SIGHUP);
+  std::vector<PlatformMessage> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 1);
+  // A new window: its close button is the player's, not a signal.
+  I_DestroyWindow();
+  ASSERT_TRUE(I_CreateWindow("Vantrel", false));
+  Drain();
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 0);
 }
 
 TEST_F(SdlPlatformTest, FlipWaitsOutTheRefreshPeriodWithoutARetrace) {

@@ -182,6 +182,26 @@ TEST_F(SaveTest, StoredLevelsAreKeptInsideTheWorld) {
   EXPECT_EQ(game->bestLevel[0], 0);
 }
 
+TEST_F(SaveTest, ALevelPastTheWorldsLastStartsTheWorldAgain) {
+  // The world has 10 levels now; the file was saved when it had more.
+  AddWorld("Seven", 7, 10);
+  AddWorld("Eight", 8, 10);
+  AddWorld("Empty", 9, 0);
+  WriteFile("Games.bin", Header(1, 0, 0) + Slot("A", 0, 0, {7, 20, 30, 8, 9, 9, 9, 3, 4}) + Long(0));
+  LoadGames();
+  ASSERT_EQ(GameList.count, 1);
+  SavedGame* game = (SavedGame*)GameList.entries[0].data;
+  EXPECT_EQ(game->currentLevel[0], 0) << "past the last level: the world starts again";
+  EXPECT_EQ(game->bestLevel[0], 10) << "every level of it was reached";
+  EXPECT_EQ(game->currentLevel[1], 9) << "the last level itself stays";
+  EXPECT_EQ(game->bestLevel[1], 9);
+  EXPECT_EQ(game->currentLevel[2], 0);
+  EXPECT_EQ(game->bestLevel[2], 0);
+  SelectGame(game);
+  EXPECT_EQ(GetCurrentLevel(), 0);
+  EXPECT_EQ(GetPlayableLevelCount(), 10);
+}
+
 TEST_F(SaveTest, AKilledSaveLeavesTheOldFileWhole) {
   AddWorld("Seven", 7, 10);
   SavedGame* game = NewGame("Keeper");
