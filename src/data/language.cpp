@@ -12,6 +12,7 @@
 #include "data/files.h"
 #include "data/namedlist.h"
 #include "data/savegame.h"
+#include "shell/shell.h"
 
 const char* const textKeys[TextKeyCount] = {
     "Untitled",
@@ -76,6 +77,9 @@ namespace {
 
 // The longest quoted string a language file may hold; longer ones are cut.
 constexpr size_t MaxTextBytes = 1023;
+// The largest language file read: the 56 texts at their longest, with
+// room for comments, are far less.
+constexpr long long MaxLanguageBytes = 1 << 20;
 // The first and last help topic keys.
 constexpr int FirstTopic = TextIntroduction;
 constexpr int LastTopic = TextExitGame;
@@ -104,6 +108,17 @@ int LoadTexts(NamedList* list, const char* path) {
   if (!list || !path) return 0;
   FileHandle file = OpenFile(path, "rb", LittleEndian);
   if (!file) return 0;
+  // A file far larger than any language needs is damaged: it is not read,
+  // and the texts stay as they were.
+  long long size = FileSize(file);
+  if (size < 0 || size > MaxLanguageBytes) {
+    CloseFile(file);
+    std::string text = std::string(path) + " is not used: " + std::to_string(size) +
+                       " bytes, where a language file holds at most " +
+                       std::to_string(MaxLanguageBytes) + ".";
+    ReportProblem(text.c_str(), False);
+    return 0;
+  }
   FreeData(list);
   bool inString = false;
   NamedEntry* pending = nullptr;

@@ -59,6 +59,7 @@ std::string SlotName(const char* text) {
 }
 
 SavedGame* NewGame(const char* name) {
+  if (GameList.count >= MaxSlots) return nullptr;
   SavedGame* game = (SavedGame*)std::calloc(1, sizeof(SavedGame));
   if (!game) return nullptr;
   // Cut as Games.bin keeps it, so that the name read back is the same.
@@ -104,6 +105,11 @@ void LoadGames() {
   // the file is dropped, and so is everything after it.
   bool ended = false;
   for (int32_t s = 0; s < slotCount && !ended; s++) {
+    // The slots past the most the game keeps are not read.
+    if (GameList.count >= MaxSlots) {
+      ended = true;
+      break;
+    }
     char* name = ReadString(file);
     int32_t score = ReadLong(file);
     int32_t worldIndex = ReadLong(file);

@@ -16,6 +16,12 @@ struct SavedGame {
 extern SavedGame* CurrentGame;
 extern World* CurrentWorld;
 
+// The most save slots the game keeps: far more than players make, few
+// enough that no Games.bin, however made, fills the memory (each slot
+// takes half a kilobyte).
+constexpr int MaxSlots = 1000;
+
+// A new slot, or null when there are MaxSlots already.
 SavedGame* NewGame(const char* name);
 // A slot's name as Games.bin keeps it: cut to the 259 bytes a stored
 // string holds, so that a name is the same after it was saved and read.
