@@ -13,15 +13,7 @@ game="$build/game"
 kills="${KILLS:-30}"
 say() { echo "check_save_kills: $*"; }
 
-if [ ! -x "$game/vantrel" ]; then
-  say "no game binary at $game/vantrel"
-  exit 1
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-for d in Graphics Sounds Worlds Languages; do
-  [ -e "$game/$d" ] && ln -s "$game/$d" "$work/$d"
-done
+source "$2/tests/support/game_folder.sh"
 
 # The old file: 4000 slots with progress in the shipped worlds and in one
 # world no longer there (dropped on saving, so the new file differs).

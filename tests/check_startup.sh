@@ -12,18 +12,7 @@ game="$build/game"
 fail=0
 say() { echo "check_startup: $*"; }
 
-if [ ! -x "$game/vantrel" ]; then
-  say "no game binary at $game/vantrel"
-  exit 1
-fi
-
-# A scratch working folder that looks like the game folder, so that the
-# save file and the log of this check do not touch the player's.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-for d in Graphics Sounds Worlds Languages; do
-  [ -e "$game/$d" ] && ln -s "$game/$d" "$work/$d"
-done
+source "$2/tests/support/game_folder.sh"
 cp "$game/vantrel" "$work/vantrel"
 
 expected_log="DD Create: Ok

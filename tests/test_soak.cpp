@@ -44,26 +44,35 @@ long EnvNumber(const char* name, long fallback) {
   return value && *value ? std::strtol(value, nullptr, 10) : fallback;
 }
 
-// The game's folder for the soak: the built pictures, sounds and languages
-// linked, the worlds copied (the editor's Save writes them).
-std::string MakeSoakFolder() {
-  char pattern[] = "/tmp/vantrel-soak-XXXXXX";
-  char* dir = mkdtemp(pattern);
-  if (!dir) return "";
-  std::string root = dir;
-  fs::path game = VANTREL_GAME_DIR;
-  for (const char* folder : {"Graphics", "Languages", "Sounds"})
-    fs::create_directory_symlink(game / folder, root + "/" + folder);
-  fs::create_directories(root + "/Worlds");
-  for (const auto& entry : fs::directory_iterator(game / "Worlds")) {
-    fs::path to = fs::path(root) / "Worlds" / entry.path().filename();
-    if (entry.path().extension() == ".wld")
-      fs::copy_file(entry.path(), to);
-    else
-      fs::create_symlink(entry.path(), to);
+// The game's folder for the soak, made the working folder while it lives:
+// the built pictures, sounds and languages linked, the worlds copied (the
+// editor's Save writes them).
+struct SoakFolder {
+  std::string root;
+  std::string previous;
+  SoakFolder() {
+    char pattern[] = "/tmp/vantrel-soak-XXXXXX";
+    char here[4096];
+    if (!mkdtemp(pattern) || !getcwd(here, sizeof here)) return;
+    previous = here;
+    fs::path game = VANTREL_GAME_DIR;
+    for (const char* folder : {"Graphics", "Languages", "Sounds"})
+      fs::create_directory_symlink(game / folder, fs::path(pattern) / folder);
+    fs::create_directories(fs::path(pattern) / "Worlds");
+    for (const auto& entry : fs::directory_iterator(game / "Worlds")) {
+      fs::path to = fs::path(pattern) / "Worlds" / entry.path().filename();
+      if (entry.path().extension() == ".wld")
+        fs::copy_file(entry.path(), to);
+      else
+        fs::create_symlink(entry.path(), to);
+    }
+    if (chdir(pattern) == 0) root = pattern;
   }
-  return root;
-}
+  ~SoakFolder() {
+    if (root.empty()) return;
+    if (chdir(previous.c_str()) == 0) fs::remove_all(root);
+  }
+};
 
 struct Soak {
   std::mt19937 random;
@@ -281,11 +290,8 @@ struct Soak {
 TEST(Soak, RandomInputThroughEverySceneForTensOfThousandsOfFrames) {
   ASSERT_TRUE(fs::exists(fs::path(VANTREL_GAME_DIR) / "Worlds" / "Workshop.wld"))
       << "the game's data is built with the game";
-  std::string root = MakeSoakFolder();
-  ASSERT_FALSE(root.empty());
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(root.c_str()), 0);
+  SoakFolder folder;
+  ASSERT_FALSE(folder.root.empty());
   I_SelectBackend(PlatformNull);
   I_NullSetQuiet(true);
 
@@ -313,7 +319,4 @@ TEST(Soak, RandomInputThroughEverySceneForTensOfThousandsOfFrames) {
   EXPECT_GE(answered, 1) << "the quit requester was never answered";
   // The last run saved the games.
   EXPECT_GT(fs::file_size("Games.bin"), 16u);
-
-  ASSERT_EQ(chdir(previous), 0);
-  fs::remove_all(root);
 }

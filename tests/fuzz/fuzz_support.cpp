@@ -11,6 +11,7 @@
 
 #include "data/language.h"
 #include "data/namedlist.h"
+#include "data/world.h"
 #include "platform/i_system.h"
 #include "shell/shell.h"
 
@@ -60,4 +61,10 @@ bool FuzzRefusedWithMessage() {
   if (std::memchr(errorText, 0, sizeof errorText) == nullptr) __builtin_trap();
   if (errorText[0]) return true;
   return access("Log.txt", F_OK) == 0;
+}
+
+bool FuzzSameWorld(const World& a, const World& b) {
+  return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0 && a.number == b.number &&
+         a.gemFrameCount == b.gemFrameCount && a.levelCount == b.levelCount &&
+         std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
 }

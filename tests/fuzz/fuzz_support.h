@@ -14,6 +14,9 @@ void FuzzSetUp();
 // clears what the last input left (the error text, the log, the platform's
 // message queue).
 void FuzzWriteInput(const char* path, const uint8_t* data, size_t size);
+struct World;
+// The same world: name, number, gem frame count, level count and cells.
+bool FuzzSameWorld(const World& a, const World& b);
 // True when a reader refused the input with a message (a fatal error of a
 // picture reader, or a report of a file that cannot be used).
 bool FuzzRefusedWithMessage();

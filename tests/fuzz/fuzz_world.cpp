@@ -11,16 +11,6 @@
 #include "fuzz_support.h"
 #include "support/data_support.h"
 
-namespace {
-
-bool SameWorld(const World& a, const World& b) {
-  return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0 && a.number == b.number &&
-         a.gemFrameCount == b.gemFrameCount && a.levelCount == b.levelCount &&
-         std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   data_test::ResetLists();
@@ -51,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Saved and loaded again, the world is the same.
   if (!SaveWorld(world)) __builtin_trap();
   World again{};
-  if (!ReadWorldFile("Worlds/Fuzz.wld", &again, &why) || !SameWorld(*world, again)) __builtin_trap();
+  if (!ReadWorldFile("Worlds/Fuzz.wld", &again, &why) || !FuzzSameWorld(*world, again)) __builtin_trap();
   std::free(again.name);
 
   // The text form gives back the same world.
   std::string text;
   if (!WorldToText(world, &text)) __builtin_trap();
   World fromText{};
-  if (!WorldFromText(text, &fromText, &why) || !SameWorld(*world, fromText)) __builtin_trap();
+  if (!WorldFromText(text, &fromText, &why) || !FuzzSameWorld(*world, fromText)) __builtin_trap();
   std::free(fromText.name);
   return 0;
 }

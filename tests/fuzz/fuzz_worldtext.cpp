@@ -8,16 +8,6 @@
 #include "data/world.h"
 #include "fuzz_support.h"
 
-namespace {
-
-bool SameWorld(const World& a, const World& b) {
-  return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0 && a.number == b.number &&
-         a.gemFrameCount == b.gemFrameCount && a.levelCount == b.levelCount &&
-         std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   std::string input((const char*)data, size);
@@ -32,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text;
   if (!WorldToText(&first, &text)) __builtin_trap();
   World second{};
-  if (!WorldFromText(text, &second, &error) || !SameWorld(first, second)) __builtin_trap();
+  if (!WorldFromText(text, &second, &error) || !FuzzSameWorld(first, second)) __builtin_trap();
   std::string again;
   if (!WorldToText(&second, &again) || again != text) __builtin_trap();
   // The file the build makes from it reads back as the same world.
