@@ -93,68 +93,84 @@ Fall.wav 0.5 1.9 -26 -22
 buzzer.wav 0.2 1.0 -30 -26
 "
 
-count=0
-declare -A loud
-while read -r name lo hi llo lhi; do
+# Every listed file is read once by soxi (its format) and once by the meter;
+# one awk program then holds each against its line of the table.
+files=()
+while read -r name _; do
   [ -n "$name" ] || continue
-  count=$((count + 1))
-  f="$sounds/$name"
-  [ -f "$f" ] || { fail "$name is missing"; continue; }
-  rate=$(soxi -r "$f" 2>/dev/null) || { fail "$name does not open in sox"; continue; }
-  [ "$rate" = 44100 ] || fail "$name: rate $rate, expected 44100"
-  [ "$(soxi -b "$f")" = 16 ] || fail "$name: $(soxi -b "$f") bits, expected 16"
-  [ "$(soxi -c "$f")" = 1 ] || fail "$name: $(soxi -c "$f") channels, expected 1"
-  [ "$(soxi -e "$f")" = "Signed Integer PCM" ] || fail "$name: encoding '$(soxi -e "$f")'"
-  len=$(soxi -D "$f")
-  within "$len" "$lo" "$hi" || fail "$name: length $len s, expected $lo..$hi"
-  dc=$(sox "$f" -n stats 2>&1 | awk '/^DC offset/ { print $3 }')
-  within "$dc" -0.001 0.001 || fail "$name: DC offset $dc"
-  # Faded ends: the first and the last sample are (almost) silent.
-  for v in $(sox "$f" -t raw -e signed -b 16 - 2>/dev/null | od -An -v -t d2 -w2 | sed -n '1p;$p' | tr -d ' '); do
-    within "$v" -300 300 || fail "$name: starts or ends with a step ($v)"
-  done
-  m=$("$meter" "$f")
-  lufs=$(field momentary <<<"$m")
-  peak=$(field peak <<<"$m")
-  tail=$(field tail <<<"$m")
-  loud[$name]=$lufs
-  within "$lufs" "$llo" "$lhi" || fail "$name: loudness $lufs LUFS, expected $llo..$lhi"
-  within "$peak" -40 -0.5 || fail "$name: peak $peak dBFS (clipping or empty)"
-  within "$tail" 0 0.1 || fail "$name: ends in $tail s under -60 dBFS, at most 0.1 allowed"
-  printf '%-20s %5.3f s  %6.1f LUFS (in the game %6.1f)  peak %6.2f dBFS  tail %3.0f ms\n' \
-    "$name" "$len" "$lufs" "$(minus "$lufs" -3.0)" "$peak" "$(awk -v t="$tail" 'BEGIN { print t * 1000 }')"
+  if [ -f "$sounds/$name" ]; then files+=("$sounds/$name"); else fail "$name is missing"; fi
 done <<<"$effects"
-[ "$count" = 22 ] || fail "expected 22 effects, listed $count"
+[ "${#files[@]}" -gt 0 ] || { echo "FAIL: no effects"; exit 1; }
+soxi "${files[@]}" >"$work/soxi.txt" 2>&1 || fail "sox cannot read every effect"
+"$meter" "${files[@]}" >"$work/meter.txt" || fail "sound-meter cannot read every effect"
+awk -v listed=22 '
+  function base(p) { sub(/.*\//, "", p); sub(/'"'"'.*/, "", p); return p }
+  function bad(text) { print "FAIL: " text }
+  FILENAME == ARGV[1] { if (NF) { n++; name[n] = $1; lo[$1] = $2; hi[$1] = $3; llo[$1] = $4; lhi[$1] = $5 }; next }
+  FILENAME == ARGV[2] {
+    if (/^Input File/) cur = base($0)
+    else if (/^Channels/) chans[cur] = $NF
+    else if (/^Sample Rate/) rate[cur] = $NF
+    else if (/^Precision/) bits[cur] = $NF
+    else if (/^Sample Encoding/) { sub(/^Sample Encoding: */, ""); enc[cur] = $0 }
+    next
+  }
+  {
+    f = base($1)
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); m[f, kv[1]] = kv[2] }
+    seen[f] = 1
+  }
+  END {
+    if (n != listed) bad("expected " listed " effects, listed " n)
+    for (k = 1; k <= n; k++) {
+      e = name[k]
+      if (!(e in seen)) continue
+      if (rate[e] != 44100) bad(e ": rate " rate[e] ", expected 44100")
+      if (bits[e] != "16-bit") bad(e ": precision " bits[e] ", expected 16-bit")
+      if (chans[e] != 1) bad(e ": " chans[e] " channels, expected 1")
+      if (enc[e] != "16-bit Signed Integer PCM") bad(e ": encoding " enc[e])
+      len = m[e, "seconds"]; lufs = m[e, "momentary"]; peak = m[e, "peak"]; tail = m[e, "tail"]
+      if (len < lo[e] || len > hi[e]) bad(e ": length " len " s, expected " lo[e] ".." hi[e])
+      if (m[e, "dc"] < -0.001 || m[e, "dc"] > 0.001) bad(e ": DC offset " m[e, "dc"])
+      # Faded ends: the first and the last sample are (almost) silent.
+      if (m[e, "ends"] > 300) bad(e ": starts or ends with a step (" m[e, "ends"] ")")
+      if (lufs < llo[e] || lufs > lhi[e]) bad(e ": loudness " lufs " LUFS, expected " llo[e] ".." lhi[e])
+      if (peak > -0.5 || peak < -40) bad(e ": peak " peak " dBFS (clipping or empty)")
+      if (tail > 0.1) bad(e ": ends in " tail " s under -60 dBFS, at most 0.1 allowed")
+      printf "%-20s %5.3f s  %6.1f LUFS (in the game %6.1f)  peak %6.2f dBFS  tail %3.0f ms\n", \
+        e, len, lufs, lufs + 3.0, peak, tail * 1000
+      loud[e] = lufs
+    }
+    # The order of the tiers: the explosions and the fanfare above every
+    # other effect, the step and the click under every other.
+    top = 0; bottom = -99
+    split("Bomb.wav MarbleExplo.wav LevelCompleted.wav", blasts, " ")
+    split("MarbleBounce.wav Click.wav", quiet, " ")
+    for (i in blasts) { edge[blasts[i]] = 1; if (loud[blasts[i]] < top) top = loud[blasts[i]] }
+    for (i in quiet) { edge[quiet[i]] = 1; if (loud[quiet[i]] > bottom) bottom = loud[quiet[i]] }
+    for (e in loud)
+      if (!(e in edge) && (loud[e] >= top || loud[e] <= bottom))
+        bad(e " (" loud[e] " LUFS) is out of its place between the step (" bottom ") and the blasts (" top ")")
+    # Arrow, Swap and Warp: tonal (not a whoosh of noise), each in a
+    # register of its own.
+    split("Arrow.wav Swap.wav Warp.wav", own, " ")
+    for (i = 1; i <= 3; i++) {
+      e = own[i]
+      if (m[e, "flatness"] > 0.05) bad(e " is noise-like (spectral flatness " m[e, "flatness"] ")")
+      printf "%s: centroid %s Hz, flatness %s\n", e, m[e, "centroid"], m[e, "flatness"]
+      for (j = i + 1; j <= 3; j++) {
+        a = m[e, "centroid"]; b = m[own[j], "centroid"]
+        if ((a > b ? a / b : b / a) < 1.3) bad(e " and " own[j] " sit in one register (centroids " a " and " b " Hz)")
+      }
+    }
+  }' - "$work/soxi.txt" "$work/meter.txt" <<<"$effects" >"$work/effects.txt"
+cat "$work/effects.txt"
+failures=$((failures + $(grep -c '^FAIL' "$work/effects.txt")))
 n=$(find "$sounds" -maxdepth 1 -name '*.wav' | wc -l)
 [ "$n" = 22 ] || fail "$n WAV files in Sounds, expected 22"
-
-# The order of the tiers: explosions and the fanfare above everything else,
-# the step and the click under everything else.
-top=$(for n in Bomb.wav MarbleExplo.wav LevelCompleted.wav; do echo "${loud[$n]:--99}"; done | sort -g | head -1)
-bottom=$(for n in MarbleBounce.wav Click.wav; do echo "${loud[$n]:-0}"; done | sort -g | tail -1)
-for n in "${!loud[@]}"; do
-  case "$n" in
-    Bomb.wav | MarbleExplo.wav | LevelCompleted.wav | MarbleBounce.wav | Click.wav) ;;
-    *)
-      within "${loud[$n]}" "$bottom" "$top" || fail "$n (${loud[$n]} LUFS) is out of its place between the step and the blasts"
-      ;;
-  esac
-done
-
-# Arrow, Swap and Warp: tonal (not a whoosh of noise), each in its own register.
-declare -A centroid
-for n in Arrow Swap Warp; do
-  m=$("$meter" "$sounds/$n.wav")
-  flat=$(field flatness <<<"$m")
-  centroid[$n]=$(field centroid <<<"$m")
-  within "$flat" 0 0.05 || fail "$n.wav is noise-like (spectral flatness $flat)"
-  echo "$n.wav: centroid ${centroid[$n]} Hz, flatness $flat"
-done
-for pair in "Arrow Swap" "Swap Warp" "Arrow Warp"; do
-  read -r a b <<<"$pair"
-  ratio=$(awk -v a="${centroid[$a]}" -v b="${centroid[$b]}" 'BEGIN { r = a > b ? a / b : b / a; printf "%.2f", r }')
-  within "$ratio" 1.3 100 || fail "$a.wav and $b.wav sit in one register (centroids ${centroid[$a]} and ${centroid[$b]} Hz)"
-done
+# The effects' loudness for the mixer checks below.
+declare -A loud
+while read -r f value; do loud[$f]=$value; done < <(sed -n 's/^\([A-Za-z]*\.wav\) .* \([-0-9.]*\) LUFS (in the game.*/\1 \2/p' "$work/effects.txt")
 
 # ---- Music modules: other players -----------------------------------------------
 # Module length in seconds from openmpt123's "MM:SS.mmm".

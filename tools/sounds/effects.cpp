@@ -515,7 +515,7 @@ Buffer MakeEffect(const EffectMaker& e) {
   // To the target loudness.
   loudness::Audio a;
   a.samples = b;
-  double gain = std::pow(10.0, (e.loudness - loudness::MomentaryMax(a)) / 20.0);
+  double gain = std::pow(10.0, (e.loudness - loudness::MomentaryMax(loudness::Weigh(a))) / 20.0);
   for (float& v : b) v *= static_cast<float>(gain);
   // The end: cut 40 ms after the last sample at or above -60 dBFS, with a
   // fade over those 40 ms, so no effect trails a long near-silence.

@@ -49,35 +49,24 @@ void KWeighting(int rate, Biquad* shelf, Biquad* highPass) {
   *highPass = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// Running sums of the K-weighted power summed over the channels, with
-// `padFrames` of silence before and after the sound. sums[i] is the power
-// of frames [0, i).
-std::vector<double> WeightedPowerSums(const Audio& a, size_t padFrames) {
-  size_t frames = a.Frames();
-  size_t total = frames + 2 * padFrames;
-  std::vector<double> power(total, 0.0);
-  for (int c = 0; c < a.channels; c++) {
-    Biquad shelf, hp;
-    KWeighting(a.rate, &shelf, &hp);
-    for (size_t i = 0; i < total; i++) {
-      double x = 0;
-      if (i >= padFrames && i < padFrames + frames)
-        x = a.samples[(i - padFrames) * static_cast<size_t>(a.channels) + static_cast<size_t>(c)];
-      double y = hp.Run(shelf.Run(x));
-      power[i] += y * y;
-    }
-  }
-  std::vector<double> sums(total + 1, 0.0);
-  for (size_t i = 0; i < total; i++) sums[i + 1] = sums[i] + power[i];
-  return sums;
-}
-
 double Lufs(double meanPower) { return meanPower > 1e-12 ? -0.691 + 10.0 * std::log10(meanPower) : kSilence; }
 
-size_t WindowFrames(const Audio& a) { return static_cast<size_t>(std::lround(0.4 * a.rate)); }
+// 400 ms in 10 ms blocks.
+constexpr size_t kWindow = 40;
 
+// Loudness of padded blocks [start, start + length).
+double Window(const Weighted& w, size_t start, size_t length) {
+  return Lufs((w.sums[start + length] - w.sums[start]) / static_cast<double>(length * w.blockFrames));
+}
+
+// In-place radix-2 transform; the size is a power of two.
 void Fft(std::vector<std::complex<double>>& x) {
   size_t n = x.size();
+  static std::vector<std::complex<double>> twiddle;
+  if (twiddle.size() != n / 2) {
+    twiddle.resize(n / 2);
+    for (size_t k = 0; k < n / 2; k++) twiddle[k] = std::polar(1.0, -2.0 * kPi * static_cast<double>(k) / static_cast<double>(n));
+  }
   for (size_t i = 1, j = 0; i < n; i++) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
@@ -85,15 +74,12 @@ void Fft(std::vector<std::complex<double>>& x) {
     if (i < j) std::swap(x[i], x[j]);
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    double angle = -2.0 * kPi / static_cast<double>(len);
-    std::complex<double> step(std::cos(angle), std::sin(angle));
+    size_t stride = n / len;
     for (size_t i = 0; i < n; i += len) {
-      std::complex<double> w(1.0, 0.0);
       for (size_t k = 0; k < len / 2; k++) {
-        std::complex<double> u = x[i + k], v = x[i + k + len / 2] * w;
+        std::complex<double> u = x[i + k], v = x[i + k + len / 2] * twiddle[k * stride];
         x[i + k] = u + v;
         x[i + k + len / 2] = u - v;
-        w *= step;
       }
     }
   }
@@ -105,9 +91,12 @@ bool ReadWav(const std::string& path, Audio* audio) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) bytes.resize(static_cast<size_t>(size));
+    std::rewind(f);
+  }
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
   std::fclose(f);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return false;
@@ -132,6 +121,7 @@ bool ReadWav(const std::string& path, Audio* audio) {
       audio->channels = channels;
       audio->samples.clear();
       const uint8_t* d = bytes.data() + body;
+      audio->samples.reserve(bits >= 8 ? size / static_cast<size_t>(bits / 8) : 0);
       if (format == 1 && bits == 16) {
         for (size_t i = 0; i + 1 < size; i += 2)
           audio->samples.push_back(static_cast<float>(static_cast<int16_t>(Le16(d + i))) / 32768.0f);
@@ -153,29 +143,46 @@ bool ReadWav(const std::string& path, Audio* audio) {
   return false;
 }
 
-std::vector<double> Momentary(const Audio& a, double hopSeconds) {
-  size_t window = WindowFrames(a);
-  std::vector<double> sums = WeightedPowerSums(a, window);
-  size_t hop = std::max<size_t>(1, static_cast<size_t>(std::lround(hopSeconds * a.rate)));
-  std::vector<double> out;
-  for (size_t start = 0; start + window < sums.size(); start += hop)
-    out.push_back(Lufs((sums[start + window] - sums[start]) / static_cast<double>(window)));
-  return out;
+Weighted Weigh(const Audio& a) {
+  Weighted w;
+  w.blockFrames = static_cast<size_t>(std::max(1, a.rate / 100));
+  w.pad = kWindow;
+  size_t frames = a.Frames();
+  w.blocks = (frames + w.blockFrames - 1) / w.blockFrames;
+  size_t total = w.blocks + 2 * w.pad;
+  w.sums.assign(total + 1, 0.0);
+  std::vector<Biquad> shelf(static_cast<size_t>(a.channels)), hp(static_cast<size_t>(a.channels));
+  for (int c = 0; c < a.channels; c++) KWeighting(a.rate, &shelf[static_cast<size_t>(c)], &hp[static_cast<size_t>(c)]);
+  // The silence before the sound needs no filtering; after it, the filters
+  // ring on into the padding.
+  size_t channels = static_cast<size_t>(a.channels);
+  for (size_t b = w.pad; b < total; b++) {
+    double power = 0;
+    for (size_t i = 0; i < w.blockFrames; i++) {
+      size_t frame = (b - w.pad) * w.blockFrames + i;
+      for (size_t c = 0; c < channels; c++) {
+        double x = frame < frames ? a.samples[frame * channels + c] : 0.0;
+        double y = hp[c].Run(shelf[c].Run(x));
+        power += y * y;
+      }
+    }
+    w.sums[b + 1] = power;
+  }
+  for (size_t i = 0; i < total; i++) w.sums[i + 1] += w.sums[i];
+  return w;
 }
 
-double MomentaryMax(const Audio& a) {
-  std::vector<double> m = Momentary(a, 0.01);
-  return m.empty() ? kSilence : *std::max_element(m.begin(), m.end());
+double MomentaryMax(const Weighted& w) {
+  double best = kSilence;
+  for (size_t start = 0; start + kWindow < w.sums.size(); start++) best = std::max(best, Window(w, start, kWindow));
+  return best;
 }
 
-double Integrated(const Audio& a) {
-  size_t window = WindowFrames(a);
-  std::vector<double> sums = WeightedPowerSums(a, 0);
-  size_t hop = window / 4;
+double Integrated(const Weighted& w) {
   std::vector<double> blocks;
-  for (size_t start = 0; start + window < sums.size(); start += hop) {
-    double p = (sums[start + window] - sums[start]) / static_cast<double>(window);
-    if (Lufs(p) > -70.0) blocks.push_back(p);
+  for (size_t start = w.pad; start + kWindow <= w.pad + w.blocks; start += kWindow / 4) {
+    double p = Window(w, start, kWindow);
+    if (p > -70.0) blocks.push_back(std::pow(10.0, (p + 0.691) / 10.0));
   }
   if (blocks.empty()) return kSilence;
   double mean = 0;
@@ -193,21 +200,17 @@ double Integrated(const Audio& a) {
   return count ? Lufs(gated / count) : kSilence;
 }
 
-std::vector<double> Stretches(const Audio& a, double seconds) {
-  std::vector<double> sums = WeightedPowerSums(a, 0);
-  size_t len = static_cast<size_t>(std::lround(seconds * a.rate));
+std::vector<double> Stretches(const Weighted& w, double seconds) {
+  size_t len = static_cast<size_t>(std::lround(seconds * 100));
   std::vector<double> out;
-  for (size_t start = 0; len > 0 && start + len < sums.size(); start += len)
-    out.push_back(Lufs((sums[start + len] - sums[start]) / static_cast<double>(len)));
+  for (size_t start = w.pad; len > 0 && start + len <= w.pad + w.blocks; start += len) out.push_back(Window(w, start, len));
   return out;
 }
 
-double ShortTermMedian(const Audio& a) {
-  std::vector<double> sums = WeightedPowerSums(a, 0);
-  size_t len = static_cast<size_t>(3 * a.rate), hop = static_cast<size_t>(a.rate / 2);
+double ShortTermMedian(const Weighted& w) {
   std::vector<double> values;
-  for (size_t start = 0; start + len < sums.size(); start += hop) {
-    double v = Lufs((sums[start + len] - sums[start]) / static_cast<double>(len));
+  for (size_t start = w.pad; start + 300 <= w.pad + w.blocks; start += 50) {
+    double v = Window(w, start, 300);
     if (v > -70.0) values.push_back(v);
   }
   if (values.empty()) return kSilence;
@@ -245,7 +248,9 @@ Spectrum Analyse(const Audio& a) {
   int flatFrames = 0;
   size_t frames = a.Frames();
   std::vector<std::complex<double>> x(n);
-  for (size_t start = 0; start < frames; start += n / 2) {
+  // Long sounds: about 4000 frames spread evenly over the whole.
+  size_t hop = std::max(n / 2, frames / 4000);
+  for (size_t start = 0; start < frames; start += hop) {
     double energy = 0;
     for (size_t i = 0; i < n; i++) {
       double v = 0;

@@ -23,26 +23,36 @@ struct Audio {
 // cannot be read or holds another format.
 bool ReadWav(const std::string& path, Audio* audio);
 
-// The K-weighted loudness of every 400 ms window, one window every `hopSeconds`,
-// in LUFS (-120 for silence). The sound is surrounded by silence, so a sound
-// shorter than a window is measured over whole windows too.
-std::vector<double> Momentary(const Audio& a, double hopSeconds);
+// The K-weighted power of a sound, summed over its channels, in 10 ms
+// blocks (every window below is a whole number of them), as running sums
+// with 400 ms of silence on either side: made once, then every loudness
+// below is a few look-ups.
+struct Weighted {
+  size_t blockFrames = 441;  // frames in 10 ms
+  size_t pad = 40;           // blocks of silence before (and after) the sound
+  size_t blocks = 0;         // blocks of the sound itself (the last one partly)
+  // sums[i]: the power of padded blocks [0, i).
+  std::vector<double> sums;
+};
+Weighted Weigh(const Audio& a);
 
-// The loudest 400 ms window, in LUFS, on a 10 ms grid.
-double MomentaryMax(const Audio& a);
+// The loudest 400 ms window, in LUFS, on a 10 ms grid. The sound is
+// surrounded by silence, so a sound shorter than a window is measured
+// over whole windows too.
+double MomentaryMax(const Weighted& w);
 
-// Gated loudness of a whole programme (absolute gate at -70 LUFS, relative
-// gate 10 LU under the first mean), in LUFS.
-double Integrated(const Audio& a);
+// Gated loudness of a whole programme (400 ms blocks every 100 ms,
+// absolute gate at -70 LUFS, relative gate 10 LU under the first mean).
+double Integrated(const Weighted& w);
 
 // Loudness over `seconds`-long stretches one after another (the last,
-// shorter stretch is dropped), in LUFS, ungated.
-std::vector<double> Stretches(const Audio& a, double seconds);
+// shorter stretch is dropped), ungated.
+std::vector<double> Stretches(const Weighted& w, double seconds);
 
 // The median loudness of the 3-second windows (one every half second) that
 // carry sound (above -70 LUFS): how loud a stream of sounds is most of the
-// time, in LUFS.
-double ShortTermMedian(const Audio& a);
+// time.
+double ShortTermMedian(const Weighted& w);
 
 // Largest absolute sample, in dBFS.
 double PeakDb(const Audio& a);

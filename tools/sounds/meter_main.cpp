@@ -9,7 +9,11 @@
 //   centroid    spectral centroid, Hz
 //   flatness    spectral flatness, 0 (tones) .. 1 (noise)
 //   seconds     length
+//   ends        the larger of the first and the last sample, in 16-bit steps
+//   dc          the mean of all samples (full scale 1)
 // With --stretches S, also the loudness of every S-second stretch in turn.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,14 +41,22 @@ int main(int argc, char** argv) {
       continue;
     }
     loudness::Spectrum s = loudness::Analyse(a);
+    loudness::Weighted w = loudness::Weigh(a);
     std::printf("%s momentary=%.1f integrated=%.1f short=%.1f peak=%.2f tail=%.3f high=%.1f centroid=%.0f "
                 "flatness=%.3f seconds=%.3f",
-                argv[i], loudness::MomentaryMax(a), loudness::Integrated(a), loudness::ShortTermMedian(a), loudness::PeakDb(a),
+                argv[i], loudness::MomentaryMax(w), loudness::Integrated(w), loudness::ShortTermMedian(w), loudness::PeakDb(a),
                 loudness::TailSeconds(a, -60.0), s.highMinusMidDb, s.centroidHz, s.flatness, a.Seconds());
+    if (!a.samples.empty()) {
+      double sum = 0;
+      for (float v : a.samples) sum += v;
+      std::printf(" dc=%.5f", sum / static_cast<double>(a.samples.size()));
+      float ends = std::max(std::fabs(a.samples.front()), std::fabs(a.samples.back()));
+      std::printf(" ends=%d", static_cast<int>(std::lround(ends * 32768.0f)));
+    }
     if (stretch > 0) {
       std::printf(" stretches=");
       const char* sep = "";
-      for (double v : loudness::Stretches(a, stretch)) {
+      for (double v : loudness::Stretches(w, stretch)) {
         std::printf("%s%.1f", sep, v);
         sep = ",";
       }

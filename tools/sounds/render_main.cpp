@@ -1,9 +1,9 @@
 // mix-render: records what the game's own sound code plays, at the game's
 // volumes, into a WAV file. The game's mixer opens on SDL's disk audio
-// driver, which writes the mixed output to a file instead of a sound card;
-// the scene's music rule starts the song and the effects named on the
-// command line start at their moments, measured in recorded audio, not
-// wall-clock time. No window is opened.
+// driver, which writes the mixed output to a file instead of a sound card
+// (here a pipe this program reads); the scene's music rule starts the song
+// and the effects named on the command line start at their moments,
+// measured in recorded audio, not wall-clock time. No window is opened.
 //
 //   mix-render [--full] GAME_FOLDER OUT.wav menu|game|none SECONDS [AT:NAME.wav]...
 //
@@ -11,10 +11,11 @@
 // the menu into the game scene, "none" plays effects only. --full plays
 // the songs at the mixer's full volume instead of the game's, to see that
 // a song never clips.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,6 @@ struct Cue {
   std::string name;
 };
 
-long FileBytes(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
-}
-
 void Put32(std::FILE* f, uint32_t v) {
   for (int i = 0; i < 4; i++) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
 }
@@ -50,19 +46,9 @@ void Put16(std::FILE* f, uint32_t v) {
   std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
 }
 
-// Wraps bytes [from, to) of the raw recording in a WAV header.
-bool RawToWav(const std::string& raw, const std::string& wav, long from, long to) {
-  std::FILE* in = std::fopen(raw.c_str(), "rb");
-  if (!in) return false;
-  if (std::fseek(in, from, SEEK_SET) != 0) {
-    std::fclose(in);
-    return false;
-  }
-  std::vector<char> data(static_cast<size_t>(to - from));
-  size_t got = std::fread(data.data(), 1, data.size(), in);
-  std::fclose(in);
-  data.resize(got - got % kFrameBytes);
-  std::FILE* out = std::fopen(wav.c_str(), "wb");
+// Writes 16-bit stereo PCM at kRate with its WAV header.
+bool WriteWav(const std::string& path, const std::vector<char>& data) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   uint32_t bytes = static_cast<uint32_t>(data.size());
   std::fwrite("RIFF", 1, 4, out);
@@ -108,15 +94,29 @@ int main(int argc, char** argv) {
     }
     cues.push_back({std::atof(argv[i]), colon + 1});
   }
-  std::string raw = wav + ".raw";
-  std::remove(raw.c_str());
-  // The disk driver writes every mixed buffer to the file. With effects to
-  // start it waits 1 ms between buffers (some forty times faster than a
-  // sound card plays), so the cues land on time; a song alone goes as fast
-  // as the mixer can.
+  // The disk driver writes every mixed buffer into a pipe that this program
+  // reads: the mixer runs as fast as it can but never more than a buffer
+  // or two ahead of the reading, so every effect starts at its moment of
+  // the recording however busy the machine is.
+  std::string fifo = wav + ".fifo";
+  unlink(fifo.c_str());
+  if (mkfifo(fifo.c_str(), 0600) != 0) {
+    std::fprintf(stderr, "cannot make the pipe %s\n", fifo.c_str());
+    return 1;
+  }
+  // Open for reading first (without waiting for a writer), so the driver's
+  // own open does not wait for us; then reads block as usual.
+  int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    std::fprintf(stderr, "cannot open the pipe %s\n", fifo.c_str());
+    unlink(fifo.c_str());
+    return 1;
+  }
+  // With effects to place, the smallest pipe keeps the mixer close behind.
+  if (!cues.empty()) fcntl(fd, F_SETPIPE_SZ, 4096);
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", cues.empty() ? "0" : "1", 1);
+  setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
   if (chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
     return 1;
@@ -124,8 +124,11 @@ int main(int argc, char** argv) {
   I_SelectBackend(PlatformSDL);
   if (!InitSound()) {
     std::fprintf(stderr, "the sound could not start on the disk driver\n");
+    close(fd);
+    unlink(fifo.c_str());
     return 1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   SetVolumes(static_cast<float>(musicVolume), static_cast<float>(effectsVolume));
   LoadGameSounds();
   if (full) {
@@ -133,21 +136,20 @@ int main(int argc, char** argv) {
     if (gameSong) gameSong->volume = 100;
     musicVolume = 100;
   }
-  // Everything the file holds so far is the mixer's silence; the recording
-  // keeps what comes from here on.
-  long start = FileBytes(raw);
   // The menu screen always comes first in the game and sets every song's
   // volume on entry; the game scene relies on that.
   SetVolumes(static_cast<float>(musicVolume), static_cast<float>(effectsVolume));
   if (scene == "menu") MusicEnterMenu();
   if (scene == "game") MusicEnterGame();
 
-  long end = start + static_cast<long>(seconds * kRate) * kFrameBytes;
+  size_t wanted = static_cast<size_t>(seconds * kRate) * kFrameBytes;
+  std::vector<char> pcm;
+  pcm.reserve(wanted + 8192);
   size_t next = 0;
   int failures = 0;
-  for (;;) {
-    long now = FileBytes(raw);
-    double t = static_cast<double>(now - start) / (kRate * kFrameBytes);
+  char buffer[8192];
+  while (pcm.size() < wanted) {
+    double t = static_cast<double>(pcm.size()) / (kRate * kFrameBytes);
     while (next < cues.size() && cues[next].at <= t) {
       Sample* s = FindSample(cues[next].name.c_str());
       if (s)
@@ -158,13 +160,30 @@ int main(int argc, char** argv) {
       }
       next++;
     }
-    if (now >= end) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pcm.insert(pcm.end(), buffer, buffer + n);
   }
+  // The mixer may be waiting to write: keep emptying the pipe while it
+  // closes, until the driver lets go of it.
+  std::thread drain([fd] {
+    char sink[8192];
+    for (;;) {
+      ssize_t n = read(fd, sink, sizeof sink);
+      if (n == 0 || (n < 0 && errno != EINTR)) break;
+    }
+  });
   CloseSound();
-  bool ok = RawToWav(raw, wav, start, end);
-  std::remove(raw.c_str());
-  if (!ok) {
+  drain.join();
+  close(fd);
+  unlink(fifo.c_str());
+  if (pcm.size() < wanted) {
+    std::fprintf(stderr, "the mixer stopped after %zu bytes\n", pcm.size());
+    return 1;
+  }
+  pcm.resize(wanted);
+  if (!WriteWav(wav, pcm)) {
     std::fprintf(stderr, "cannot write %s\n", wav.c_str());
     return 1;
   }
