@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ struct Plan {
 
 // ---- Writing parts ----------------------------------------------------------
 
+// Both songs carry their tune on channels 0 and 1 (the lead and its
+// double); the accompaniment keeps out of its way.
+constexpr int kTuneChannels = 2;
+
 // A melody; `held` instruments are released where a rest begins and after
 // their last note.
 void Melody(Timeline& t, const Part& p, int channel, int instrument, const std::string& line, int base, bool held,
@@ -98,6 +103,7 @@ void Melody(Timeline& t, const Part& p, int channel, int instrument, const std::
       if (held) t.Off(channel, p.start + row);
       continue;
     }
+    if (channel < kTuneChannels) t.Sing(p.start + row, n.length, n.note + transpose);
     // Long notes sing out a little; quick ones off the beat are lighter.
     int v = base + (n.length >= 8 ? 3 : 0) - (row % 4 != 0 ? 3 : 0);
     t.Play(channel, p.start + row, n.note + transpose, instrument, p.Vol(v, row, channel));
@@ -113,7 +119,8 @@ void Pad(Timeline& t, const Part& p, int firstChannel, int voices, int instrumen
   std::vector<int> sounding = previous;
   for (const score::ChordSpan& s : p.chords) {
     if (s.row < fromBar * kBar || s.row >= toBar * kBar) continue;
-    std::vector<int> notes = score::Lead(s.chord, previous, voices, low, high);
+    Chord clear = t.Clear(s.chord, p.start + s.row, p.start + s.row + s.length, true);
+    std::vector<int> notes = score::Lead(clear, previous, voices, low, high);
     for (int k = 0; k < voices; k++) {
       int ch = firstChannel + k;
       int v = p.Vol(base, s.row, ch);
@@ -144,7 +151,8 @@ void Comp(Timeline& t, const Part& p, int firstChannel, int voices, int instrume
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     for (int h : hits) {
       int row = bar * kBar + h;
-      std::vector<int> notes = score::Lead(p.ChordAt(row), previous, voices, low, high);
+      Chord clear = t.Clear(p.ChordAt(row), p.start + row, p.start + row + 4, false);
+      std::vector<int> notes = score::Lead(clear, previous, voices, low, high);
       for (int k = 0; k < voices; k++) {
         int accent = h == 0 ? 3 : 0;
         // The voices of a chord a tick apart, low to high: struck, not stamped.
@@ -163,7 +171,7 @@ void Figure(Timeline& t, const Part& p, int channel, int instrument, int low, in
   if (toBar < 0) toBar = p.bars;
   int k = 0;
   for (int row = fromBar * kBar; row < toBar * kBar; row += step, k++) {
-    std::vector<int> tones = score::Spread(p.ChordAt(row), low, high);
+    std::vector<int> tones = score::Spread(t.Clear(p.ChordAt(row), p.start + row, p.start + row + step, false), low, high);
     if (tones.empty()) continue;
     int index = shape[static_cast<size_t>(k) % shape.size()];
     int note = tones[static_cast<size_t>(index) % tones.size()];
@@ -187,19 +195,32 @@ void Run(Timeline& t, const Part& p, int channel, int instrument, int low, int h
   }
 }
 
-enum BassStyle { BassWhole, BassHalf, BassWalk, BassSync, BassPedal };
+enum BassStyle { BassWhole, BassHalf, BassWalk, BassSync };
 
-// The bass line under the part's chords, from `low` up.
-void Bass(Timeline& t, const Part& p, int channel, int instrument, int style, int low, int base, int fromBar = 0,
-          int toBar = -1) {
+// Where a bass line is: its range and its last root, so that each chord's
+// bass note takes the octave nearest the last one (a line, not leaps).
+struct BassLine {
+  int low, high, last;
+  int Nearest(int pc) const {
+    int best = score::NoteAtOrAbove(pc, low);
+    for (int n = best + 12; n <= high; n += 12)
+      if (std::abs(n - last) < std::abs(best - last)) best = n;
+    return best;
+  }
+};
+
+// The bass line under the part's chords.
+void Bass(Timeline& t, const Part& p, int channel, int instrument, int style, BassLine& line, int base,
+          int fromBar = 0, int toBar = -1) {
   if (toBar < 0) toBar = p.bars;
   for (const score::ChordSpan& s : p.chords) {
     if (s.row < fromBar * kBar || s.row >= toBar * kBar) continue;
     const Chord& c = s.chord;
-    int root = score::NoteAtOrAbove(c.bass, low);
+    int root = line.Nearest(c.bass);
+    line.last = root;
     int fifth = score::NoteAtOrAbove((c.root + 7) % 12, root + 1);
     int third = score::NoteAtOrAbove((c.root + c.intervals[1]) % 12, root + 1);
-    int next = score::NoteAtOrAbove(p.NextChord(s.row).bass, low);
+    int next = line.Nearest(p.NextChord(s.row).bass);
     // A step into the next chord's bass note, from the nearer side.
     int approach = next + (next > root ? -1 : 1);
     if (next == root) approach = fifth;
@@ -208,7 +229,6 @@ void Bass(Timeline& t, const Part& p, int channel, int instrument, int style, in
     };
     switch (style) {
       case BassWhole:
-      case BassPedal:
         at(0, root, base);
         break;
       case BassHalf:
@@ -303,6 +323,7 @@ it::Module MenuSong() {
   Part& outro = plan.Add(8, "Cmaj7 | Bm7 | Am7 | D7sus4 | Bbmaj7 | Gm7 | C7sus4 | C7", 0.91, 0.79, 0.7);
 
   Timeline t(McCount, plan.rows);
+  BassLine bass{34, 50, 41};
   // piano harp flute strings celesta bass kick brush swish ride shaker
   t.gain = {0, 1.4, 1.5, 0.66, 1.2, 1.2, 1.1, 1.2, 1.8, 1.8, 2.2, 2.4};
   std::vector<int> pad, piano;
@@ -314,16 +335,16 @@ it::Module MenuSong() {
   // celesta hints at the tune.
   Figure(t, intro, McHarp, MiHarp, 53, 79, 34, rollUp, 2, 0, 4, 1);
   Pad(t, intro, McPad1, 3, MiStrings, 52, 69, 24, pad);
-  Bass(t, intro, McBass, MiBass, BassWhole, 34, 40, 1);
+  Bass(t, intro, McBass, MiBass, BassWhole, bass, 40, 1);
   Melody(t, intro, McCelesta, MiCelesta, "r:8 C5:4 A5:4  G5:8 F5:8  r:8 A5:4 C6:4  Bb5:8 G5:8", 36, false);
   Run(t, intro, McHarp, MiHarp, 60, 88, 30, 64, 6, true);
 
   // A1: the flute sings the tune over the piano's broken chords; the
   // brushes join halfway.
   Melody(t, a1, McLead, MiFlute, kMenuThemeA, 50, true);
-  Figure(t, a1, McPianoLow, MiPiano, 41, 72, 36, broken, 2, 0, 8, 1);
+  Figure(t, a1, McPianoLow, MiPiano, 48, 76, 36, broken, 2, 0, 8, 1);
   Pad(t, a1, McPad1, 3, MiStrings, 52, 69, 18, pad);
-  Bass(t, a1, McBass, MiBass, BassHalf, 34, 42);
+  Bass(t, a1, McBass, MiBass, BassHalf, bass, 42);
   MenuDrums(t, a1, false, false, false, 4);
   Run(t, a1, McHarp, MiHarp, 60, 84, 28, 4 * kBar, 4, true);
   Run(t, a1, McHarp, MiHarp, 60, 88, 30, 8 * kBar, 6, true);
@@ -334,7 +355,7 @@ it::Module MenuSong() {
   Figure(t, a2, McHarp, MiHarp, 60, 86, 26, harp16, 1, 0, 8);
   Comp(t, a2, McPiano1, 3, MiPiano, 53, 70, 30, {0, 6, 10}, piano);
   Pad(t, a2, McPad1, 3, MiStrings, 55, 72, 16, pad);
-  Bass(t, a2, McBass, MiBass, BassWalk, 34, 42);
+  Bass(t, a2, McBass, MiBass, BassWalk, bass, 42);
   MenuDrums(t, a2, true, false, true);
   // The piano's pick-up into the bridge.
   Melody(t, a2, McPianoLow, MiPiano, "r:12 C5:1 D5:1 E5:1 F5:1", 30, false, 0, 7 * kBar);
@@ -345,7 +366,7 @@ it::Module MenuSong() {
          "C6:8 A5:4 E5:4  F#5:6 E5:2 D5:4 C5:4  Bb4:4 D5:4 F5:4 A5:4  G5:8 E5:4 r:4", 50, true);
   Comp(t, bridge, McPiano1, 3, MiPiano, 55, 72, 28, {0, 4, 8, 12}, piano);
   Pad(t, bridge, McPad1, 2, MiStrings, 45, 57, 20, pad);
-  Bass(t, bridge, McBass, MiBass, BassWalk, 34, 44);
+  Bass(t, bridge, McBass, MiBass, BassWalk, bass, 44);
   MenuDrums(t, bridge, false, true, false);
   Run(t, bridge, McHarp, MiHarp, 60, 88, 30, 4 * kBar, 6, true);
   Run(t, bridge, McHarp, MiHarp, 62, 91, 32, 8 * kBar, 8, false);
@@ -355,7 +376,7 @@ it::Module MenuSong() {
          46, false);
   Comp(t, interlude, McPiano1, 3, MiPiano, 50, 65, 24, {0, 8}, piano);
   Pad(t, interlude, McPad1, 3, MiStrings, 52, 69, 14, pad);
-  Bass(t, interlude, McBass, MiBass, BassWhole, 34, 38);
+  Bass(t, interlude, McBass, MiBass, BassWhole, bass, 38);
   Melody(t, interlude, McCelesta, MiCelesta, "r:56 E6:4 G6:4", 26, false);
 
   // A3: the tune on the piano, the celesta an octave above it, a cello-like
@@ -366,8 +387,8 @@ it::Module MenuSong() {
          34, true, -12);
   Figure(t, a3, McHarp, MiHarp, 60, 86, 24, harp16, 1, 0, 8);
   Pad(t, a3, McPad1, 3, MiStrings, 55, 72, 16, pad);
-  Bass(t, a3, McBass, MiBass, BassHalf, 34, 42, 0, 4);
-  Bass(t, a3, McBass, MiBass, BassWalk, 34, 44, 4, 8);
+  Bass(t, a3, McBass, MiBass, BassHalf, bass, 42, 0, 4);
+  Bass(t, a3, McBass, MiBass, BassWalk, bass, 44, 4, 8);
   MenuDrums(t, a3, true, false, true, 0, 4);
   MenuDrums(t, a3, true, true, false, 4, 8);
 
@@ -375,7 +396,7 @@ it::Module MenuSong() {
   Melody(t, turn, McLead, MiFlute, "E5:4 G5:4 A5:4 C6:4  G5:6 A5:2 F#5:4 D5:4", 52, true);
   Figure(t, turn, McHarp, MiHarp, 60, 86, 26, harp16, 1);
   Pad(t, turn, McPad1, 3, MiStrings, 55, 72, 20, pad);
-  Bass(t, turn, McBass, MiBass, BassWalk, 34, 44);
+  Bass(t, turn, McBass, MiBass, BassWalk, bass, 44);
   MenuDrums(t, turn, true, true, false);
   for (int k = 0; k < 8; k++) t.Play(McBrush, turn.start + kBar + 8 + k, 60, MiBrush, turn.Vol(14 + 3 * k, kBar + 8 + k));
 
@@ -383,10 +404,10 @@ it::Module MenuSong() {
   // chords, the harp, the ride.
   Melody(t, a4, McLead, MiFlute, kMenuThemeB, 54, true, 2);
   Melody(t, a4, McDouble, MiStrings, kMenuThemeB, 36, true, -10);
-  Figure(t, a4, McPianoLow, MiPiano, 43, 74, 32, broken, 2, 0, 8, 1);
+  Figure(t, a4, McPianoLow, MiPiano, 50, 77, 32, broken, 2, 0, 8, 1);
   Figure(t, a4, McHarp, MiHarp, 62, 88, 22, harp16, 1, 0, 8);
   Pad(t, a4, McPad1, 4, MiStrings, 55, 74, 16, pad);
-  Bass(t, a4, McBass, MiBass, BassWalk, 34, 46);
+  Bass(t, a4, McBass, MiBass, BassWalk, bass, 46);
   MenuDrums(t, a4, true, true, false);
   Run(t, a4, McCelesta, MiCelesta, 72, 96, 26, 8 * kBar, 8, true);
 
@@ -397,7 +418,7 @@ it::Module MenuSong() {
   Comp(t, outro, McPiano1, 3, MiPiano, 52, 70, 28, {0}, piano);
   Figure(t, outro, McHarp, MiHarp, 55, 81, 26, rollUp, 2, 0, 8, 1);
   Pad(t, outro, McPad1, 3, MiStrings, 52, 69, 20, pad);
-  Bass(t, outro, McBass, MiBass, BassWhole, 34, 40);
+  Bass(t, outro, McBass, MiBass, BassWhole, bass, 40);
   MenuDrums(t, outro, false, true, false, 0, 4);
   Run(t, outro, McHarp, MiHarp, 55, 86, 24, 8 * kBar, 8, true);
 
@@ -453,7 +474,7 @@ void Lilt(Timeline& t, const Part& p, int low, int high, int base, int fromBar =
   for (int bar = fromBar; bar < toBar; bar++) {
     for (int k = 0; k < 3; k++) {
       int row = bar * kBar + hits[k];
-      std::vector<int> tones = score::Spread(p.ChordAt(row), low, high);
+      std::vector<int> tones = score::Spread(t.Clear(p.ChordAt(row), p.start + row, p.start + row + 4, false), low, high);
       if (tones.size() < 3) continue;
       size_t top = tones.size() - 1 - static_cast<size_t>(k % 2);
       t.Play(GcMarimba, p.start + row, tones[top], GiMarimba, p.Vol(base + (k == 0 ? 4 : 0), row, GcMarimba));
@@ -525,6 +546,7 @@ it::Module GameSong() {
   Part& outro = plan.Add(8, "Am9 | Fmaj7 | Dm9 | E7sus4 | Am9 | Fmaj7 | Dm7 | E7sus4 E7", 0.86, 0.77, 0.7);
 
   Timeline t(GcCount, plan.rows);
+  BassLine bass{28, 47, 45};
   // marimba vibes clarinet kalimba pad bass kick snap rim hat open-hat tom
   t.gain = {0, 1.6, 1.2, 0.66, 1.6, 1.8, 1.0, 0.8, 1.4, 1.6, 3.0, 2.6, 0.9};
   std::vector<int> pad, vibes;
@@ -532,14 +554,14 @@ it::Module GameSong() {
   // Intro: the marimba alone, then the pad and the bass.
   Figure(t, intro, GcMarimba, GiMarimba, 57, 81, 32, kClimb, 2);
   Pad(t, intro, GcPad1, 3, GiPad, 52, 67, 22, pad, 2, 4);
-  Bass(t, intro, GcBass, GiBass, BassWhole, 33, 40, 2);
+  Bass(t, intro, GcBass, GiBass, BassWhole, bass, 40, 2);
   Run(t, intro, GcKalimba, GiKalimba, 69, 91, 26, 4 * kBar, 6, true);
 
   // A1: the clarinet's tune over the climbing marimba; rim and hat.
   Melody(t, a1, GcLead, GiClarinet, kGameThemeA, 48, true);
   Figure(t, a1, GcMarimba, GiMarimba, 57, 81, 28, kClimb, 2);
   Pad(t, a1, GcPad1, 3, GiPad, 52, 67, 16, pad);
-  Bass(t, a1, GcBass, GiBass, BassHalf, 33, 42);
+  Bass(t, a1, GcBass, GiBass, BassHalf, bass, 42);
   GameDrums(t, a1, 0, 0, 4);
   GameDrums(t, a1, 1, 4, 8);
 
@@ -548,7 +570,7 @@ it::Module GameSong() {
   Melody(t, a2, GcLead, GiClarinet, kGameThemeB, 50, true);
   Lilt(t, a2, 57, 81, 28);
   Comp(t, a2, GcVibes1, 3, GiVibes, 60, 76, 24, {0, 6}, vibes);
-  Bass(t, a2, GcBass, GiBass, BassSync, 33, 44);
+  Bass(t, a2, GcBass, GiBass, BassSync, bass, 44);
   GameDrums(t, a2, 1);
 
   // B: the vibraphone takes a new tune, the kalimba ripples, the kit goes
@@ -558,13 +580,13 @@ it::Module GameSong() {
   Melody(t, b, GcDouble, GiClarinet, "r:64 A4:16 B4:16 Bb4:16 B4:8 G#4:8", 30, true);
   Figure(t, b, GcKalimba, GiKalimba, 69, 93, 22, {0, 2, 1, 3}, 1);
   Pad(t, b, GcPad1, 3, GiPad, 52, 69, 20, pad);
-  Bass(t, b, GcBass, GiBass, BassWalk, 33, 44);
+  Bass(t, b, GcBass, GiBass, BassWalk, bass, 44);
   GameDrums(t, b, 2);
 
   // Interlude: a breath. The marimba rocks over a bass falling A-G-F-E.
   Figure(t, interlude, GcMarimba, GiMarimba, 60, 84, 26, kRock, 1);
   Pad(t, interlude, GcPad1, 3, GiPad, 52, 67, 18, pad);
-  Bass(t, interlude, GcBass, GiBass, BassWhole, 31, 40);
+  Bass(t, interlude, GcBass, GiBass, BassWhole, bass, 40);
   Melody(t, interlude, GcKalimba, GiKalimba, "r:8 E6:4 B6:4  r:16  r:8 A6:4 B6:4  r:8 E6:4 B5:4", 22, false);
 
   // Breakdown: the clarinet low and slow, the vibraphone answers; sparse
@@ -574,7 +596,7 @@ it::Module GameSong() {
          false);
   Figure(t, breakdown, GcKalimba, GiKalimba, 67, 88, 20, {0, 2, 1, 3}, 4);
   Pad(t, breakdown, GcPad1, 3, GiPad, 50, 67, 24, pad);
-  Bass(t, breakdown, GcBass, GiBass, BassWhole, 31, 40);
+  Bass(t, breakdown, GcBass, GiBass, BassWhole, bass, 40);
   for (int row = 4 * kBar; row < 8 * kBar; row += 2)
     t.Play(GcHat, breakdown.start + row, 60, GiHat, breakdown.Vol(row % 4 ? 8 : 14, row) + (row - 4 * kBar) / 8);
   for (int k = 0; k < 4; k++) t.Play(GcTom, breakdown.start + 8 * kBar - 4 + k, 45 + 3 * k, GiTom, breakdown.Vol(24 + 3 * k, 124));
@@ -585,7 +607,7 @@ it::Module GameSong() {
   Melody(t, a3, GcDouble, GiVibes, kGameThemeA, 30, false, 14);
   Figure(t, a3, GcMarimba, GiMarimba, 59, 83, 26, kClimb, 2);
   Pad(t, a3, GcPad1, 3, GiPad, 54, 71, 18, pad);
-  Bass(t, a3, GcBass, GiBass, BassSync, 33, 46);
+  Bass(t, a3, GcBass, GiBass, BassSync, bass, 46);
   GameDrums(t, a3, 3);
 
   // C: a brighter turn back home to A minor; the lilt and the vibraphone.
@@ -593,7 +615,7 @@ it::Module GameSong() {
          "F5:6 E5:2 D5:4 A5:4  G5:6 F5:2 D5:4 B4:4  E5:4 G5:4 B5:8  A5:8 G#5:8", 50, true);
   Lilt(t, c, 57, 81, 26);
   Comp(t, c, GcVibes1, 3, GiVibes, 60, 77, 22, {0, 10}, vibes);
-  Bass(t, c, GcBass, GiBass, BassWalk, 33, 44);
+  Bass(t, c, GcBass, GiBass, BassWalk, bass, 44);
   GameDrums(t, c, 1);
 
   // Outro: the tune's first words twice, thinning out, home to A minor.
@@ -601,8 +623,8 @@ it::Module GameSong() {
   Melody(t, outro, GcDouble, GiVibes, "r:64 E5:6 B5:2 A5:8  C5:6 G5:2 E5:8", 40, false);
   Figure(t, outro, GcMarimba, GiMarimba, 57, 81, 26, kClimb, 2, 0, 6);
   Pad(t, outro, GcPad1, 3, GiPad, 52, 67, 20, pad);
-  Bass(t, outro, GcBass, GiBass, BassHalf, 33, 40, 0, 4);
-  Bass(t, outro, GcBass, GiBass, BassWhole, 33, 38, 4, 8);
+  Bass(t, outro, GcBass, GiBass, BassHalf, bass, 40, 0, 4);
+  Bass(t, outro, GcBass, GiBass, BassWhole, bass, 38, 4, 8);
   GameDrums(t, outro, 0, 0, 4);
   Run(t, outro, GcMarimba, GiMarimba, 57, 81, 26, 8 * kBar, 8, true);
 

@@ -212,7 +212,32 @@ std::vector<Note> ParseLine(const std::string& text) {
 Timeline::Timeline(int channelCount, int rowCount)
     : channels(channelCount),
       rows(static_cast<size_t>(rowCount), std::vector<it::Cell>(static_cast<size_t>(channelCount))),
-      lastInstrument(static_cast<size_t>(channelCount), 0) {}
+      lastInstrument(static_cast<size_t>(channelCount), 0),
+      tune(static_cast<size_t>(rowCount), -1) {}
+
+void Timeline::Sing(int row, int length, int note) {
+  for (int r = std::max(0, row); r < row + length && r < Rows(); r++) tune[static_cast<size_t>(r)] = note;
+}
+
+Chord Timeline::Clear(const Chord& c, int from, int to, bool beatsOnly) const {
+  Chord out = c;
+  out.intervals.clear();
+  std::vector<int> dropped;
+  for (int iv : c.intervals) {
+    int pc = (c.root + iv) % 12;
+    bool grates = false;
+    for (int r = std::max(0, from); r < to && r < Rows() && !grates; r++) {
+      int n = tune[static_cast<size_t>(r)];
+      if (n < 0 || (beatsOnly && r % 4 != 0)) continue;
+      grates = ((n - pc) % 12 + 12) % 12 == 1;
+    }
+    if (grates && iv != 0) dropped.push_back(iv);
+    else out.intervals.push_back(iv);
+  }
+  for (size_t k = 0; out.intervals.size() < 2 && k < dropped.size(); k++) out.intervals.push_back(dropped[k]);
+  std::sort(out.intervals.begin(), out.intervals.end());
+  return out;
+}
 
 namespace {
 int Scaled(const Timeline& t, int instrument, int volume) {

@@ -68,6 +68,9 @@ struct Timeline {
   std::vector<double> gain;
   // The instrument last played on each channel (volume changes use its gain).
   std::vector<int> lastInstrument;
+  // The tune's note at each row (-1 where it rests), so that the
+  // accompaniment can keep out of its way.
+  std::vector<int> tune;
 
   Timeline(int channelCount, int rowCount);
   int Rows() const { return static_cast<int>(rows.size()); }
@@ -78,6 +81,13 @@ struct Timeline {
   void Off(int channel, int row);
   // A new volume for the note already sounding.
   void Volume(int channel, int row, int volume);
+  // Records the tune's note over rows [row, row + length).
+  void Sing(int row, int length, int note);
+  // The chord without the tones that would sound a semitone under the tune
+  // anywhere in rows [from, to) (only on beats when `beatsOnly`): a minor
+  // second or ninth below the melody grates. The root always stays, and at
+  // least two tones.
+  Chord Clear(const Chord& c, int from, int to, bool beatsOnly) const;
   // Cuts the timeline into patterns ending at each of `ends` (rows,
   // ascending; the last is the end of the song) and lists them in order.
   void Store(it::Module& m, const std::vector<int>& ends) const;
