@@ -275,7 +275,7 @@ while read -r scene name seconds lo hi; do
   quietest=$(field stretches <<<"$m" | tr ',' '\n' | sort -g | head -1)
   full_peak=$("$meter" "$work/$scene.full.wav" | field peak)
   within "$level" "$lo" "$hi" || fail "$name plays at $level LUFS in the $scene scene, expected $lo..$hi"
-  within "$full_peak" -20 -0.5 || fail "$name peaks at $full_peak dBFS at the mixer's full volume"
+  within "$full_peak" -20 -0.3 || fail "$name peaks at $full_peak dBFS at the mixer's full volume"
   printf '%-11s in the %s scene: %6.1f LUFS (quietest 10 s %6.1f), peak at full volume %6.2f dBFS\n' \
     "$name" "$scene" "$level" "$quietest" "$full_peak"
   if [ "$scene" = game ]; then

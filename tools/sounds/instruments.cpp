@@ -369,21 +369,25 @@ Voice BrushSwish() {
 }
 
 Voice Ride() {
-  // A light ride cymbal: a cloud of inharmonic partials over a bell.
-  Buffer b(static_cast<size_t>(Samples(1.6)), 0.0f);
+  // A light ride cymbal: a shimmering wash of bright noise whose grain
+  // flickers, over a faint bell where the stick lands.
+  Buffer b(static_cast<size_t>(Samples(1.2)), 0.0f);
   Noise n(730);
-  for (int k = 0; k < 40; k++) {
-    double hz = 3000 + 9000 * n.Unit();
-    AddPartial(b, hz, 0.08 + 0.05 * n.Unit(), n.Unit() * kTwoPi, 0.9 + 0.8 * n.Unit());
-  }
-  AddPartial(b, 760, 0.25, 0, 0.7);
-  AddPartial(b, 1130, 0.18, 0, 0.6);
-  HighPass hp;
+  BandPass wash1, wash2;
+  LowPass flicker;
   for (size_t i = 0; i < b.size(); i++) {
     double t = Time(i);
-    b[i] = static_cast<float>(b[i] + 0.25 * hp.Run(n.Next(), 6000) * Decay(t, 0.5) * std::min(1.0, t / 0.001));
+    double grain = 0.6 + 0.4 * flicker.Run(n.Next(), 40) * 6.0;
+    double v = (wash1.Run(n.Next(), 7500, 1.2) + 0.6 * wash2.Run(n.Next(), 11000, 1.5)) * grain;
+    b[i] = static_cast<float>(v * AttackDecay(t, 0.001, 0.9));
   }
-  return Drum("Ride", OneShot("Ride", Shaped(b, 0.3, 0.7), NoteHz(60)), it::NnaContinue);
+  AddPartial(b, 2980, 0.05, 0, 0.5);
+  AddPartial(b, 4410, 0.035, 1, 0.4);
+  HighPass hp;
+  for (size_t i = 0; i < b.size(); i++) b[i] = hp.Run(b[i], 2500);
+  Voice v = Drum("Ride", OneShot("Ride", Shaped(b, 0.2, 0.7, 0), NoteHz(60)), it::NnaFade);
+  v.instrument.fadeout = 48;
+  return v;
 }
 
 Voice Shaker() {

@@ -325,7 +325,7 @@ it::Module MenuSong() {
   Timeline t(McCount, plan.rows);
   BassLine bass{34, 50, 41};
   // piano harp flute strings celesta bass kick brush swish ride shaker
-  t.gain = {0, 1.4, 1.5, 0.66, 1.2, 1.2, 1.1, 1.2, 1.8, 1.8, 2.2, 2.4};
+  t.gain = {0, 1.4, 1.5, 0.66, 1.2, 1.2, 1.1, 1.2, 1.8, 1.8, 2.6, 2.6};
   std::vector<int> pad, piano;
   const std::vector<int> rollUp = {0, 1, 2, 3, 4, 5, 4, 3};
   const std::vector<int> harp16 = {0, 2, 4, 6, 5, 3, 1, 3};
@@ -515,7 +515,9 @@ void GameDrums(Timeline& t, const Part& p, int groove, int fromBar = 0, int toBa
       hit(GcSnap, GiSnap, 4, 32);
       if (!fill4) hit(GcSnap, GiSnap, 12, 32);
     }
-    int hatStep = groove == 3 || groove == 2 ? 1 : 2;
+    // Sixteenths only in the fullest groove: elsewhere eighths, so the
+    // pulse never nags.
+    int hatStep = groove == 3 ? 1 : 2;
     for (int row = 0; row < kBar; row += hatStep) {
       if (fill8 && row >= 12) break;
       bool open = groove != 2 && row == 14 && (fill4 || groove == 3);
@@ -548,7 +550,7 @@ it::Module GameSong() {
   Timeline t(GcCount, plan.rows);
   BassLine bass{28, 47, 45};
   // marimba vibes clarinet kalimba pad bass kick snap rim hat open-hat tom
-  t.gain = {0, 1.6, 1.2, 0.66, 1.6, 1.8, 1.0, 0.8, 1.4, 1.6, 3.0, 2.6, 0.9};
+  t.gain = {0, 1.6, 1.2, 0.66, 1.8, 1.8, 1.0, 0.8, 1.4, 1.6, 3.4, 2.6, 0.9};
   std::vector<int> pad, vibes;
 
   // Intro: the marimba alone, then the pad and the bass.
