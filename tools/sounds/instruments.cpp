@@ -160,6 +160,29 @@ it::Envelope Sustain(int attack, int hold, int release) {
   return {true, {{0, 0}, {attack, 64}, {attack * 2 + 2, hold}, {attack * 2 + 2 + release, 0}}, 2};
 }
 
+// A held instrument: each note let go by a key-off through its envelope
+// (Sustain's figures), with a vibrato that grows in (speed, depth, rate).
+Voice Held(Voice v, int fadeout, int attack, int hold, int release, int speed, int depth, int rate) {
+  v.instrument.nna = it::NnaNoteOff;
+  v.instrument.fadeout = fadeout;
+  v.instrument.volumeEnvelope = Sustain(attack, hold, release);
+  for (it::Sample& s : v.samples) {
+    s.vibratoSpeed = speed;
+    s.vibratoDepth = depth;
+    s.vibratoRate = rate;
+  }
+  return v;
+}
+
+// Adds `level` of ring noise between `lowHz` and `highHz` (breath, bow,
+// reed) to a loop and makes it a sample.
+it::Sample Breathing(const char* name, Buffer b, int cycles, uint32_t seed, double lowHz, double highHz, float level,
+                     double peak) {
+  Buffer noise = RingNoise(b.size(), seed, lowHz, highHz);
+  for (size_t i = 0; i < b.size(); i++) b[i] += level * noise[i];
+  return Looped(name, b, cycles, peak);
+}
+
 }  // namespace
 
 void AddVoices(it::Module& m, const std::vector<Voice>& voices) {
@@ -241,22 +264,10 @@ Voice Flute() {
     Buffer b(length, 0.0f);
     const double level[] = {1.0, 0.42, 0.22, 0.13, 0.08, 0.05, 0.035, 0.025};
     for (int k = 1; k <= 8; k++) AddPartial(b, static_cast<double>(cycles * k), level[k - 1], 0.3 * k, 0);
-    Buffer breath = RingNoise(length, static_cast<uint32_t>(200 + note), 2000, 11000);
-    for (size_t i = 0; i < length; i++) {
-      double swell = 1.0 + 0.04 * std::sin(kTwoPi * 2.0 * Time(i));
-      b[i] = static_cast<float>(b[i] * swell + 0.32 * breath[i]);
-    }
-    return Looped("Flute", b, cycles, 0.75);
+    for (size_t i = 0; i < length; i++) b[i] *= static_cast<float>(1.0 + 0.04 * std::sin(kTwoPi * 2.0 * Time(i)));
+    return Breathing("Flute", b, cycles, static_cast<uint32_t>(200 + note), 2000, 11000, 0.32f, 0.75);
   });
-  v.instrument.nna = it::NnaNoteOff;
-  v.instrument.fadeout = 64;
-  v.instrument.volumeEnvelope = Sustain(3, 56, 10);
-  for (it::Sample& s : v.samples) {
-    s.vibratoSpeed = 12;
-    s.vibratoDepth = 5;
-    s.vibratoRate = 40;
-  }
-  return v;
+  return Held(v, 64, 3, 56, 10, 12, 5, 40);
 }
 
 Voice Strings() {
@@ -276,19 +287,9 @@ Voice Strings() {
         AddPartial(b, static_cast<double>(c * k) / 1.5, level, n.Unit() * kTwoPi, 0);
       }
     }
-    Buffer bow = RingNoise(length, static_cast<uint32_t>(400 + note), 2500, 10000);
-    for (size_t i = 0; i < length; i++) b[i] += 0.8f * bow[i];
-    return Looped("Strings", b, cycles, 0.7);
+    return Breathing("Strings", b, cycles, static_cast<uint32_t>(400 + note), 2500, 10000, 0.8f, 0.7);
   });
-  v.instrument.nna = it::NnaNoteOff;
-  v.instrument.fadeout = 32;
-  v.instrument.volumeEnvelope = Sustain(10, 58, 28);
-  for (it::Sample& s : v.samples) {
-    s.vibratoSpeed = 10;
-    s.vibratoDepth = 3;
-    s.vibratoRate = 60;
-  }
-  return v;
+  return Held(v, 32, 10, 58, 28, 10, 3, 60);
 }
 
 Voice Celesta() {
@@ -325,17 +326,26 @@ Voice UprightBass() {
   return v;
 }
 
-Voice BrushKick() {
-  Buffer b(static_cast<size_t>(Samples(0.4)), 0.0f);
-  Noise n(700);
-  LowPass lp;
+// A drum's thump: a sine falling from `hz + drop` to `hz` within
+// `dropTime`, ringing `ring` seconds, with a touch of noise around
+// `noiseHz` for the beater.
+Buffer Thump(double seconds, double hz, double drop, double dropTime, double ring, double noiseLevel, double noiseHz,
+             double noiseRing, uint32_t seed) {
+  Buffer b(static_cast<size_t>(Samples(seconds)), 0.0f);
+  Noise n(seed);
+  BandPass beater;
   double phase = 0;
   for (size_t i = 0; i < b.size(); i++) {
     double t = Time(i);
-    phase += (55 + 45 * std::exp(-t / 0.04)) / kRate;
-    b[i] = static_cast<float>(std::sin(kTwoPi * phase) * AttackDecay(t, 0.003, 0.38) +
-                              0.5 * lp.Run(n.Next(), 500) * Decay(t, 0.03));
+    phase += (hz + drop * std::exp(-t / dropTime)) / kRate;
+    b[i] = static_cast<float>(std::sin(kTwoPi * phase) * AttackDecay(t, 0.002, ring) +
+                              noiseLevel * beater.Run(n.Next(), noiseHz, 0.7) * Decay(t, noiseRing));
   }
+  return b;
+}
+
+Voice BrushKick() {
+  Buffer b = Thump(0.4, 55, 45, 0.04, 0.38, 0.8, 400, 0.03, 700);
   return Drum("Soft kick", OneShot("Soft kick", Shaped(b, 0.05, 0.8), NoteHz(60)), it::NnaCut);
 }
 
@@ -448,19 +458,9 @@ Voice Clarinet() {
       double level = (k == 1 ? 0.45 : k % 2 ? 1.0 : 0.15) / std::pow(k, 0.8) / std::sqrt(1.0 + std::pow(hz / 6000.0, 2.0));
       AddPartial(b, hz, level, 0.7 * k, 0);
     }
-    Buffer reed = RingNoise(length, static_cast<uint32_t>(1000 + note), 2000, 10000);
-    for (size_t i = 0; i < length; i++) b[i] += 0.22f * reed[i];
-    return Looped("Clarinet", b, cycles, 0.75);
+    return Breathing("Clarinet", b, cycles, static_cast<uint32_t>(1000 + note), 2000, 10000, 0.22f, 0.75);
   });
-  v.instrument.nna = it::NnaNoteOff;
-  v.instrument.fadeout = 64;
-  v.instrument.volumeEnvelope = Sustain(4, 54, 9);
-  for (it::Sample& s : v.samples) {
-    s.vibratoSpeed = 8;
-    s.vibratoDepth = 3;
-    s.vibratoRate = 50;
-  }
-  return v;
+  return Held(v, 64, 4, 54, 9, 8, 3, 50);
 }
 
 Voice Kalimba() {
@@ -536,16 +536,7 @@ Voice SynthBass() {
 }
 
 Voice TightKick() {
-  Buffer b(static_cast<size_t>(Samples(0.3)), 0.0f);
-  Noise n(1200);
-  HighPass hp;
-  double phase = 0;
-  for (size_t i = 0; i < b.size(); i++) {
-    double t = Time(i);
-    phase += (50 + 110 * std::exp(-t / 0.025)) / kRate;
-    b[i] = static_cast<float>(std::sin(kTwoPi * phase) * AttackDecay(t, 0.001, 0.28) +
-                              0.3 * hp.Run(n.Next(), 2500) * Decay(t, 0.006));
-  }
+  Buffer b = Thump(0.3, 50, 110, 0.025, 0.28, 0.5, 4000, 0.006, 1200);
   return Drum("Kick", OneShot("Kick", Shaped(b, 0.04, 0.85), NoteHz(60)), it::NnaCut);
 }
 

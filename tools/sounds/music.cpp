@@ -258,6 +258,20 @@ void Bass(Timeline& t, const Part& p, int channel, int instrument, int style, Ba
   }
 }
 
+// A module of the song's rows, at six ticks a row.
+it::Module Song(const char* name, int tempo, int mixVolume, std::vector<int> pans, const std::vector<Voice>& voices,
+                const Timeline& t, const Plan& plan) {
+  it::Module m;
+  m.name = name;
+  m.speed = 6;
+  m.tempo = tempo;
+  m.mixVolume = mixVolume;
+  m.channelPan = std::move(pans);
+  AddVoices(m, voices);
+  t.Store(m, plan.PatternEnds());
+  return m;
+}
+
 // ---- The menu song ------------------------------------------------------
 // "Welcome": F major, 80 beats a minute, about three minutes. A chamber
 // group: the flute and the piano share the tune, the strings take the
@@ -422,19 +436,14 @@ it::Module MenuSong() {
   MenuDrums(t, outro, false, true, false, 0, 4);
   Run(t, outro, McHarp, MiHarp, 55, 86, 24, 8 * kBar, 8, true);
 
-  it::Module m;
-  m.name = "Vantrel - Welcome";
-  m.speed = 6;
-  m.tempo = 80;
-  // The menu plays its song louder than the game plays its own: this keeps
-  // the two close in the game's mixer.
-  m.mixVolume = 37;
-  //              lead dbl ctr pnL pn1 pn2 pn3 harp pad1..4        bass kick brsh swsh ride cel
-  m.channelPan = {30, 40, 22, 26, 24, 32, 40, 44, 18, 28, 36, 46, 32, 32, 28, 36, 40, 38};
-  AddVoices(m, {FeltPiano(), Harp(), Flute(), Strings(), Celesta(), UprightBass(), BrushKick(), BrushSnare(),
-                BrushSwish(), Ride(), Shaker()});
-  t.Store(m, plan.PatternEnds());
-  return m;
+  // The menu plays its song louder than the game plays its own: a lower
+  // mix volume keeps the two close in the game's mixer.
+  return Song("Vantrel - Welcome", 80, 37,
+              // lead dbl ctr pnL pn1 pn2 pn3 harp pad1..4        bass kick brsh swsh ride cel
+              {30, 40, 22, 26, 24, 32, 40, 44, 18, 28, 36, 46, 32, 32, 28, 36, 40, 38},
+              {FeltPiano(), Harp(), Flute(), Strings(), Celesta(), UprightBass(), BrushKick(), BrushSnare(),
+               BrushSwish(), Ride(), Shaker()},
+              t, plan);
 }
 
 // ---- The game song ------------------------------------------------------
@@ -630,20 +639,15 @@ it::Module GameSong() {
   GameDrums(t, outro, 0, 0, 4);
   Run(t, outro, GcMarimba, GiMarimba, 57, 81, 26, 8 * kBar, 8, true);
 
-  it::Module m;
-  m.name = "Vantrel - In Play";
-  m.speed = 6;
-  m.tempo = 90;
   // The game plays this song at an eighth of full volume: as loud as the
-  // module can be without clipping at full volume (128 would read as 0 in
-  // some players).
-  m.mixVolume = 127;
-  //              lead dbl mar mar2 vib1..3    kal pad1..3    bass kick snap rim hat tom
-  m.channelPan = {32, 40, 22, 26, 38, 42, 46, 44, 18, 32, 46, 32, 32, 30, 36, 40, 28};
-  AddVoices(m, {Marimba(), Vibraphone(), Clarinet(), Kalimba(), GlassPad(), SynthBass(), TightKick(), FingerSnap(),
-                RimClick(), ClosedHat(), OpenHat(), Tom()});
-  t.Store(m, plan.PatternEnds());
-  return m;
+  // module can be without clipping at full volume (128 reads as 0 in some
+  // players).
+  return Song("Vantrel - In Play", 90, 127,
+              // lead dbl mar mar2 vib1..3    kal pad1..3    bass kick snap rim hat tom
+              {32, 40, 22, 26, 38, 42, 46, 44, 18, 32, 46, 32, 32, 30, 36, 40, 28},
+              {Marimba(), Vibraphone(), Clarinet(), Kalimba(), GlassPad(), SynthBass(), TightKick(), FingerSnap(),
+               RimClick(), ClosedHat(), OpenHat(), Tom()},
+              t, plan);
 }
 
 }  // namespace

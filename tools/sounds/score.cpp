@@ -192,15 +192,7 @@ std::vector<Note> ParseLine(const std::string& text) {
     int note = -1;
     if (token[0] != 'r') {
       size_t i = 0;
-      int pc = LetterClass(token[0]);
-      i = 1;
-      if (token[i] == 'b') {
-        pc--;
-        i++;
-      } else if (token[i] == '#') {
-        pc++;
-        i++;
-      }
+      int pc = ReadPitchClass(token, &i);
       note = (token[i] - '0' + 1) * 12 + pc;
     }
     notes.push_back({row, note, length});
