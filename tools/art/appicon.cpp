@@ -67,34 +67,21 @@ Canvas DrawIcon(int size) {
 }
 
 bool WriteRgbaPng(const std::string& path, const Canvas& c) {
-  FILE* fp = std::fopen(path.c_str(), "wb");
-  if (!fp) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
-    return false;
-  }
-  png_init_io(png, fp);
-  png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row((size_t)c.w * 4);
+  std::vector<uint8_t> pixels((size_t)c.w * c.h * 4);
   auto byte = [](float v) { return (uint8_t)std::lround(clamp01(v) * 255); };
-  for (int y = 0; y < c.h; ++y) {
-    for (int x = 0; x < c.w; ++x) {
-      Col p = Straight(c.at(x, y));
-      row[(size_t)x * 4] = byte(p.r);
-      row[(size_t)x * 4 + 1] = byte(p.g);
-      row[(size_t)x * 4 + 2] = byte(p.b);
-      row[(size_t)x * 4 + 3] = byte(p.a);
-    }
-    png_write_row(png, row.data());
+  for (size_t i = 0; i < c.px.size(); ++i) {
+    Col p = Straight(c.px[i]);
+    pixels[i * 4] = byte(p.r);
+    pixels[i * 4 + 1] = byte(p.g);
+    pixels[i * 4 + 2] = byte(p.b);
+    pixels[i * 4 + 3] = byte(p.a);
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(fp) == 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)c.w;
+  image.height = (png_uint_32)c.h;
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
 std::string Hex(Col c) {
