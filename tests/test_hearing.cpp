@@ -89,11 +89,17 @@ TEST(Hearing, TitleMenuGameAndBackWithTheMusicKey) {
   heard = {"Start.wav", "song stop VANT_IN.IT", "song play VANTREL.IT", "LevelBegin.wav"};
   EXPECT_EQ(player::Heard(), heard) << "starting with the music on";
 
-  // Escape leaves the game like the back button.
+  // M in the game: silence again.
+  play::ClearSounds();
+  play::PressKey(77);
+  heard = {"song stop VANTREL.IT"};
+  EXPECT_EQ(player::Heard(), heard) << "M in the game, the music on";
+
+  // Escape leaves the game like the back button; the menu stays silent.
   play::ClearSounds();
   play::PressKey(27);
   ASSERT_TRUE(player::RunUntilIn(ProgressScene));
-  heard = {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT", "song play VANT_IN.IT"};
+  heard = {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT"};
   EXPECT_EQ(player::Heard(), heard) << "Escape in the game";
 
   // Escape on the menu asks; "Yes!" ends the game.

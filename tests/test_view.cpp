@@ -85,10 +85,13 @@ TEST_F(GameView, HudAtRest) {
       {"marble rolling in the pocket", SheetSprites, pocket, 47, 305, TopLeft},
       {"inside of the pocket", SheetSprites, 91, 55, 315, TopLeft},
       {"marble in the second compartment", SheetSprites, 32, 116, 305, TopLeft},
-      // The upper lid halves are cut at y 299: their bottom edge shows.
+      // The upper lid halves are drawn from y 297 and cut at y 299, the top
+      // of the pocket's band.
       {"pocket lid, upper half", SheetSprites, 87, 40, 297, BottomRight},
+      {"pocket lid, upper half, cut by the band", SheetSprites, 87, 40, 299, TopLeft},
       {"pocket lid, lower half", SheetSprites, 88, 40, 324, TopLeft},
       {"second lid, upper half", SheetSprites, 89, 108, 297, BottomRight},
+      {"second lid, upper half, cut by the band", SheetSprites, 89, 108, 299, TopLeft},
       {"second lid, lower half", SheetSprites, 90, 108, 324, TopLeft},
       {"the pointer, its hot spot 5, 5 in", SheetSprites, PointerFrame(), 395, 25, TopLeft},
   });
