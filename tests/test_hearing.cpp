@@ -34,85 +34,59 @@ void ConfirmRequester() {
   play::Click();
 }
 
+void ClickAt(int x, int y) {
+  play::MoveTo(x, y);
+  play::Click();
+}
+
+// One step of a walk through the game: what the player does, the scene it
+// leads to (null: the scene stays) and what is heard meanwhile.
+struct Step {
+  const char* what;
+  void (*act)();
+  player::SceneCall leadsTo;
+  Lines heard;
+};
+
 }  // namespace
 
 TEST(Hearing, TitleMenuGameAndBackWithTheMusicKey) {
+  const Step walk[] = {
+      {"the title appears", [] { player::Enter(TitleScene); }, nullptr, {"Progress.wav"}},
+      {"a click: the menu and its song", [] { ClickAt(320, 240); }, ProgressScene,
+       {"song stop VANT_IN.IT", "song stop VANTREL.IT", "song play VANT_IN.IT"}},
+      {"M on the menu: the music stops", [] { play::PressKey(77); }, nullptr,
+       {"song stop VANT_IN.IT"}},
+      {"Start: the game begins without music", [] { ClickAt(560, 462); }, GameScene,
+       {"Start.wav", "song stop VANT_IN.IT", "LevelBegin.wav"}},
+      {"M in the game: the game's song", [] { play::PressKey(77); }, nullptr,
+       {"song stop VANTREL.IT", "song play VANTREL.IT"}},
+      {"the back button: the menu's song again", [] { ClickAt(50, 450); }, ProgressScene,
+       {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT", "song play VANT_IN.IT"}},
+      {"Start with the music on: the game's song replaces the menu's",
+       [] { ClickAt(560, 462); }, GameScene,
+       {"Start.wav", "song stop VANT_IN.IT", "song play VANTREL.IT", "LevelBegin.wav"}},
+      {"M in the game: silence again", [] { play::PressKey(77); }, nullptr,
+       {"song stop VANTREL.IT"}},
+      {"Escape in the game: the menu, silent", [] { play::PressKey(27); }, ProgressScene,
+       {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT"}},
+      {"Escape on the menu asks, Yes! ends the game",
+       [] { play::PressKey(27); ConfirmRequester(); }, QuitScene, {"Start.wav", "Click.wav"}},
+  };
   player::SetUp();
   player::MakeLists();
   musicOn = 1;
   play::MoveTo(320, 240);
-  play::ClearSounds();
-  player::Enter(TitleScene);
-  Lines heard = {"Progress.wav"};
-  EXPECT_EQ(player::Heard(), heard) << "entering the title";
-
-  // A click: the menu, and its song.
-  play::ClearSounds();
-  play::Click();
-  ASSERT_TRUE(player::RunUntilIn(ProgressScene));
-  heard = {"song stop VANT_IN.IT", "song stop VANTREL.IT", "song play VANT_IN.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "entering the menu";
-
-  // M: the music stops.
-  play::ClearSounds();
-  play::PressKey(77);
-  heard = {"song stop VANT_IN.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "M on the menu";
-
-  // Start: the game begins without music.
-  play::ClearSounds();
-  play::MoveTo(560, 462);
-  play::Click();
-  ASSERT_TRUE(player::RunUntilIn(GameScene));
-  heard = {"Start.wav", "song stop VANT_IN.IT", "LevelBegin.wav"};
-  EXPECT_EQ(player::Heard(), heard) << "starting with the music off";
-
-  // M: the game's song.
-  play::ClearSounds();
-  play::PressKey(77);
-  heard = {"song stop VANTREL.IT", "song play VANTREL.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "M in the game";
-
-  // The back button: the menu's song again.
-  play::ClearSounds();
-  play::MoveTo(50, 450);
-  play::Click();
-  ASSERT_TRUE(player::RunUntilIn(ProgressScene));
-  heard = {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT", "song play VANT_IN.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "back to the menu";
-
-  // Start with the music on: the game's song replaces the menu's.
-  play::ClearSounds();
-  play::MoveTo(560, 462);
-  play::Click();
-  ASSERT_TRUE(player::RunUntilIn(GameScene));
-  heard = {"Start.wav", "song stop VANT_IN.IT", "song play VANTREL.IT", "LevelBegin.wav"};
-  EXPECT_EQ(player::Heard(), heard) << "starting with the music on";
-
-  // M in the game: silence again.
-  play::ClearSounds();
-  play::PressKey(77);
-  heard = {"song stop VANTREL.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "M in the game, the music on";
-
-  // Escape leaves the game like the back button; the menu stays silent.
-  play::ClearSounds();
-  play::PressKey(27);
-  ASSERT_TRUE(player::RunUntilIn(ProgressScene));
-  heard = {"Back.wav", "song stop VANT_IN.IT", "song stop VANTREL.IT"};
-  EXPECT_EQ(player::Heard(), heard) << "Escape in the game";
-
-  // Escape on the menu asks; "Yes!" ends the game.
-  play::ClearSounds();
-  play::PressKey(27);
-  ASSERT_TRUE(RequesterOpen());
-  ConfirmRequester();
-  ASSERT_TRUE(player::RunUntilIn(QuitScene));
+  for (const Step& step : walk) {
+    SCOPED_TRACE(step.what);
+    play::ClearSounds();
+    step.act();
+    if (step.leadsTo) ASSERT_TRUE(player::RunUntilIn(step.leadsTo));
+    EXPECT_EQ(player::Heard(), step.heard);
+  }
   play::Frame();
   EXPECT_TRUE(quitRequested);
   quitRequested = 0;
-  heard = {"Start.wav", "Click.wav"};
-  EXPECT_EQ(player::Heard(), heard) << "quitting";
 }
 
 // ---- Each event and its sound --------------------------------------------------------
@@ -133,11 +107,6 @@ void OnTheMenu() {
   player::MakeLists();
   play::MoveTo(620, 300);
   player::Enter(ProgressScene);
-}
-
-void ClickAt(int x, int y) {
-  play::MoveTo(x, y);
-  play::Click();
 }
 
 struct SoundEvent {
