@@ -156,20 +156,20 @@ bool LabelShown(const Label& label) {
 
 void ExpectBalloonPointer(const char* what, int x, int y, int mode) {
   // The last pixel of the pointer's line, and the way the line runs.
-  int tx = x, ty = y, along_x = 0, along_y = 0;
+  int tx = x, ty = y, alongX = 0, alongY = 0;
   switch (mode) {
-    case 0: along_y = 1; break;                  // line from (x, y) down
-    case 1: case 2: ty = y - 1; along_y = -1; break;  // line from (x, y - 1) up
-    case 3: along_x = 1; break;                  // line from (x, y) right
-    default: tx = x - 1; along_x = -1; break;    // line from (x - 1, y) left
+    case 0: alongY = 1; break;                  // line from (x, y) down
+    case 1: case 2: ty = y - 1; alongY = -1; break;  // line from (x, y - 1) up
+    case 3: alongX = 1; break;                  // line from (x, y) right
+    default: tx = x - 1; alongX = -1; break;    // line from (x - 1, y) left
   }
   uint16_t grey = Grey();
   EXPECT_TRUE(Is(tx, ty, grey)) << what << ": (" << tx << ", " << ty << ") shows "
                                 << Describe(ScreenPixel(tx, ty)) << ", not the pointer's tip";
-  EXPECT_TRUE(Is(tx + 3 * along_x, ty + 3 * along_y, grey)) << what << ": the pointer's line";
-  EXPECT_FALSE(Is(tx - along_x, ty - along_y, grey)) << what << ": the pointer goes past its tip";
-  EXPECT_FALSE(Is(tx + along_y, ty + along_x, grey)) << what << ": the tip is wider than a pixel";
-  EXPECT_FALSE(Is(tx - along_y, ty - along_x, grey)) << what << ": the tip is wider than a pixel";
+  EXPECT_TRUE(Is(tx + 3 * alongX, ty + 3 * alongY, grey)) << what << ": the pointer's line";
+  EXPECT_FALSE(Is(tx - alongX, ty - alongY, grey)) << what << ": the pointer goes past its tip";
+  EXPECT_FALSE(Is(tx + alongY, ty + alongX, grey)) << what << ": the tip is wider than a pixel";
+  EXPECT_FALSE(Is(tx - alongY, ty - alongX, grey)) << what << ": the tip is wider than a pixel";
 }
 
 }  // namespace coded
