@@ -35,7 +35,8 @@ run() {
   local delay="$1"
   cp "$work/old.bin" "$work/Games.bin"
   rm -f "$work/Log.txt"
-  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$game/vantrel" >/dev/null 2>&1) &
+  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" \
+     exec "$game/vantrel" >/dev/null 2>&1) &
   local pid=$!
   # Up once start-up is over: the log is complete then.
   local waited=0

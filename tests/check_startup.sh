@@ -14,6 +14,7 @@ say() { echo "check_startup: $*"; }
 
 source "$2/tests/support/game_folder.sh"
 cp "$game/vantrel" "$work/vantrel"
+mkdir "$work/cwd"
 
 expected_log="DD Create: Ok
 DD Set Cooperative Level: Ok
@@ -31,8 +32,10 @@ Sound Is Enabled"
 run_and_signal() {
   local signal="$1" windowed="$2"
   rm -f "$work/Log.txt" "$work/Games.bin"
-  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_WINDOWED="$windowed" \
-     exec ./vantrel >"$work/out.txt" 2>&1) &
+  # Started from another folder: the data is found beside the binary; the
+  # saves go to the folder VANTREL_HOME names.
+  (cd "$work/cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_WINDOWED="$windowed" \
+     VANTREL_HOME="$work" exec ../vantrel >"$work/out.txt" 2>&1) &
   local pid=$!
   # 53 start-up frames take under a second at 60 Hz; give it three.
   sleep 3
@@ -86,7 +89,8 @@ run_and_signal HUP ""
 rm -f "$work/Log.txt"
 rm -rf "$work/Games.bin"
 mkdir -p "$work/Games.bin/kept"
-(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ./vantrel >"$work/out.txt" 2>&1) &
+(cd "$work/cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" \
+   exec ../vantrel >"$work/out.txt" 2>&1) &
 pid=$!
 sleep 3
 kill -TERM "$pid"
@@ -110,7 +114,7 @@ fi
 rm -rf "$work/Games.bin"
 
 # A video driver that does not exist: no window, a message, a failure code.
-(cd "$work" && SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy ./vantrel >"$work/out.txt" 2>&1)
+(cd "$work" && SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" ./vantrel >"$work/out.txt" 2>&1)
 rc=$?
 if [ $rc -eq 0 ]; then
   say "a game without a window ended with code 0"

@@ -168,6 +168,34 @@ bool I_MatchName(const char* pattern, const char* name) {
   return MatchPattern((const unsigned char*)pattern, (const unsigned char*)name);
 }
 
+// Adds the matching names of one folder on disk to the listing; a name
+// already listed (from the data folder) is replaced by this folder's.
+static void ListFolder(const std::string& folder, const std::string& mask) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (struct dirent* d = readdir(dir)) {
+    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+    std::string latin;
+    // A name that does not fit into Latin-1 cannot be opened by the game.
+    if (!I_Utf8ToLatin1(d->d_name, &latin)) continue;
+    if (latin.size() >= sizeof(PlatformFileEntry::name)) continue;
+    if (!I_MatchName(mask.c_str(), latin.c_str())) continue;
+    PlatformFileEntry e{};
+    std::string full = folder + "/" + d->d_name;
+    struct stat st;
+    e.isDirectory = (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? -1 : 0;
+    std::memcpy(e.name, latin.c_str(), latin.size() + 1);
+    auto same = std::find_if(listing.begin(), listing.end(), [&](const PlatformFileEntry& old) {
+      return std::strcmp(old.name, e.name) == 0;
+    });
+    if (same != listing.end())
+      *same = e;
+    else
+      listing.push_back(e);
+  }
+  closedir(dir);
+}
+
 bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry) {
   listing.clear();
   listingNext = 0;
@@ -183,24 +211,12 @@ bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry) {
     if (folder.empty()) folder = "/";
     mask = path.substr(slash + 1);
   }
-  std::string folderUtf8 = I_Latin1ToUtf8(folder.c_str());
-  DIR* dir = opendir(folderUtf8.c_str());
-  if (!dir) return false;
-  while (struct dirent* d = readdir(dir)) {
-    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-    std::string latin;
-    // A name that does not fit into Latin-1 cannot be opened by the game.
-    if (!I_Utf8ToLatin1(d->d_name, &latin)) continue;
-    if (latin.size() >= sizeof(entry->name)) continue;
-    if (!I_MatchName(mask.c_str(), latin.c_str())) continue;
-    PlatformFileEntry e{};
-    std::string full = folderUtf8 + "/" + d->d_name;
-    struct stat st;
-    e.isDirectory = (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? -1 : 0;
-    std::memcpy(e.name, latin.c_str(), latin.size() + 1);
-    listing.push_back(e);
-  }
-  closedir(dir);
+  // The game's folders are listed from the data folder and then from the
+  // player's, whose files take the place of the shipped ones.
+  std::string players;
+  ListFolder(I_RealFolders(folder.c_str(), &players), mask);
+  if (!players.empty()) ListFolder(players, mask);
+  if (listing.empty()) return false;
   // The file system gives no order; list by name so that every run agrees.
   std::sort(listing.begin(), listing.end(), [](const PlatformFileEntry& a, const PlatformFileEntry& b) {
     const unsigned char* p = (const unsigned char*)a.name;
@@ -325,8 +341,9 @@ bool SyncFolder(const std::string& folder) {
 
 std::FILE* I_OpenFile(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  std::string native = I_Latin1ToUtf8(path);
-  if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(native.c_str(), mode);
+  bool writing = std::strpbrk(mode, "wa+") != nullptr;
+  std::string native = I_RealPath(path, writing);
+  if (writing) return std::fopen(native.c_str(), mode);
   // Opened without waiting, so that a pipe cannot block; only a plain file
   // is read.
   int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -359,7 +376,7 @@ long long I_FileSize(std::FILE* file) {
 
 bool I_RemoveFile(const char* path) {
   if (!path) return false;
-  return std::remove(I_Latin1ToUtf8(path).c_str()) == 0;
+  return std::remove(I_RealPath(path, true).c_str()) == 0;
 }
 
 bool I_WriteFile(std::FILE* file, const void* bytes, size_t count) {
@@ -380,7 +397,7 @@ bool I_WriteFile(std::FILE* file, const void* bytes, size_t count) {
 
 std::FILE* I_OpenReplacement(const char* path) {
   if (!path || !path[0]) return nullptr;
-  std::string target = FollowLinks(I_Latin1ToUtf8(path));
+  std::string target = FollowLinks(I_RealPath(path, true));
   std::FILE* file = nullptr;
   std::string temp;
   for (int attempt = 0; attempt < 100 && !file; attempt++) {
@@ -471,7 +488,10 @@ void I_AbandonReplacement(std::FILE* file) {
 
 void I_RemoveStaleReplacements(const char* path) {
   if (!path || !path[0]) return;
-  std::string target = FollowLinks(I_Latin1ToUtf8(path));
+  // Saves go to the player's folder: that is where they leave anything.
+  std::string native = I_Latin1ToUtf8(path);
+  if (native[0] != '/' && I_HomeFolder()[0]) native = std::string(I_HomeFolder()) + "/" + native;
+  std::string target = FollowLinks(native);
   std::string folder = FolderOf(target);
   size_t slash = target.find_last_of('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);

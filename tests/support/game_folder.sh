@@ -1,7 +1,8 @@
 # Sourced by the checks that run the real game: makes $work, a scratch
-# working folder that looks like the game folder of the build $game (its
-# data folders linked), removed at exit, so that the save file and the log
-# of a check never touch the player's. Ends the check when there is no game.
+# folder that looks like the game folder of the build $game (its data
+# folders linked), removed at exit. The checks run the game with
+# VANTREL_HOME="$work", so that the save file and the log of a check never
+# touch the player's. Ends the check when there is no game.
 if [ ! -x "$game/vantrel" ]; then
   say "no game binary at $game/vantrel"
   exit 1
