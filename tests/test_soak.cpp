@@ -34,6 +34,7 @@
 #include "shell/input.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
+#include "support/shell_support.h"
 
 namespace fs = std::filesystem;
 
@@ -104,18 +105,7 @@ struct Soak {
   }
 
   bool Start() {
-    // A new process would start from empty lists.
-    for (NamedList* list : {&GameList, &WorldList, &LevelList, &LanguageList}) {
-      Clear(list);
-      list->selected = 0;
-    }
-    I_NullReset();
-    I_NullSetRefreshRate(60);
-    gamesFilePath = "Games.bin";
-    ShellOptions options;
-    options.backend = PlatformNull;
-    options.windowed = true;
-    running = StartUp(options) == 0;
+    running = shell_test::StartWholeGame() == 0;
     runs++;
     return running;
   }
