@@ -19,7 +19,6 @@
 #include "game/board.h"
 #include "game/gamescene.h"
 #include "platform/i_system.h"
-#include "platform/i_video.h"
 #include "shell/actor.h"
 #include "shell/input.h"
 #include "shell/scene.h"
@@ -33,14 +32,6 @@ using namespace front;
 // Screen centre of board cell (col, row).
 int CellX(int col) { return 210 + 48 * col + 24; }
 int CellY(int row) { return 50 + 48 * row + 24; }
-
-// The fonts the labels open are closed at the end, as the game's shutdown
-// closes them.
-struct CloseFontsAtEnd : ::testing::Environment {
-  void TearDown() override { I_CloseFonts(); }
-};
-const ::testing::Environment* const closeFonts =
-    ::testing::AddGlobalTestEnvironment(new CloseFontsAtEnd);
 
 struct EditorTest : ::testing::Test {
   World* world = nullptr;

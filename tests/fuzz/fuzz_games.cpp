@@ -68,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
 
   if (!SaveGames()) __builtin_trap();
-  std::string saved = data_test::ReadFile("Games.bin");
+  std::string saved = data_test::ReadFile(FuzzPath("Games.bin"));
   int slots = GameList.count;
   FreeGames();
   Clear(&GameList);
   LoadGames();
   CheckSlots();
-  if (GameList.count != slots || !SaveGames() || data_test::ReadFile("Games.bin") != saved)
+  if (GameList.count != slots || !SaveGames() || data_test::ReadFile(FuzzPath("Games.bin")) != saved)
     __builtin_trap();
   return 0;
 }

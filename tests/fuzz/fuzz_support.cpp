@@ -40,7 +40,9 @@ void FuzzSetUp() {
   scratch = name.data();
   for (const char* folder : {"Worlds", "Languages", "Graphics"})
     std::filesystem::create_directories(scratch + "/" + folder);
-  if (chdir(scratch.c_str()) != 0) std::abort();
+  // The game's names lead there (the working folder stays, so that
+  // libFuzzer's own relative paths keep working).
+  I_SetFolders(scratch.c_str(), scratch.c_str());
   std::atexit(RemoveScratch);
 }
 
@@ -48,9 +50,9 @@ void FuzzWriteInput(const char* path, const uint8_t* data, size_t size) {
   FuzzSetUp();
   errorText[0] = 0;
   // Refusals are told in Log.txt; a fuzzer meets millions of them.
-  unlink("Log.txt");
+  unlink(FuzzPath("Log.txt").c_str());
   I_NullReset();
-  std::FILE* f = std::fopen(path, "wb");
+  std::FILE* f = std::fopen(FuzzPath(path).c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
@@ -60,8 +62,10 @@ bool FuzzRefusedWithMessage() {
   // Every message ends inside errorText.
   if (std::memchr(errorText, 0, sizeof errorText) == nullptr) __builtin_trap();
   if (errorText[0]) return true;
-  return access("Log.txt", F_OK) == 0;
+  return access(FuzzPath("Log.txt").c_str(), F_OK) == 0;
 }
+
+std::string FuzzPath(const char* name) { return scratch + "/" + name; }
 
 bool FuzzSameWorld(const World& a, const World& b) {
   return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0 && a.number == b.number &&

@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Once per process: the null platform, the text keys, and a fresh scratch
-// folder (with Worlds/, Languages/, Graphics/) made the working folder and
-// removed at exit.
+// folder (with Worlds/, Languages/, Graphics/) where the game's file names
+// lead, removed at exit.
 void FuzzSetUp();
+// The path on disk of a game file name in the scratch folder.
+std::string FuzzPath(const char* name);
 // Writes the input as the file at the path inside the scratch folder, and
 // clears what the last input left (the error text, the log, the platform's
 // message queue).
