@@ -2,7 +2,9 @@
 # Runs the fuzzers, each for the given time, from seed corpora of the
 # shipped data and the committed seeds; new inputs are kept in
 # <build>/fuzz/corpus_<target> between runs, faults in <build>/fuzz/crash_*.
-#   scripts/fuzz.sh [--build DIR] [--seconds N] [target...]
+#   scripts/fuzz.sh [--build DIR] [--seconds N] [--slowest] [target...]
+# --slowest then runs every input kept once more, one at a time, and tells
+# the slowest (under the sanitizers, so an upper bound of the game's time).
 # Targets: gfx ilbm byterun1 picture world worldtext games language (all by
 # default). Without --build, the sanitizer build (build-asan) is made or
 # brought up to date first.
@@ -10,11 +12,13 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build=""
 seconds=60
+slowest=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
+    --slowest) slowest=1; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -74,8 +78,15 @@ for target in "${targets[@]}"; do
     failures=$((failures + 1))
   else
     runs=$(grep -E "stat::number_of_executed_units" "$out/$target.log" | awk '{print $2}')
-    slowest=$(grep -E "stat::slowest_unit_time_sec" "$out/$target.log" | awk '{print $2}')
-    echo "fuzz_$target: $runs runs in $seconds s, slowest input ${slowest} s, no fault"
+    echo "fuzz_$target: $runs runs in $seconds s, no fault"
+    if [ "$slowest" = 1 ]; then
+      # libFuzzer times each file it is given.
+      worst=$( (cd "$out" && find "$scratch" -type f -print0 |
+                xargs -0 -n 500 "$binary" -timeout=10 2>&1) |
+               sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' | sort -n | tail -n 1)
+      kept=$(find "$scratch" -type f | wc -l)
+      echo "fuzz_$target: slowest of the $kept inputs kept: ${worst%% *} ms (${worst#* })"
+    fi
   fi
 done
 [ "$failures" -eq 0 ] || exit 1
