@@ -42,11 +42,15 @@ cp "$build"/game/Worlds/*.wld "$seeds/world/" 2>/dev/null
 cp "$here"/data/worlds/*.txt "$seeds/worldtext/"
 cp "$here"/data/Languages/*.txt "$seeds/language/"
 
+# The seeds of a target: the shipped data's, and the committed ones (faults
+# found before among them).
 seed_dirs() {
   case "$1" in
     picture) echo "$corpus/gfx $corpus/ilbm" ;;
-    world|worldtext|language) echo "$seeds/$1" ;;
-    *) echo "$corpus/$1" ;;
+    *)
+      [ -d "$seeds/$1" ] && echo "$seeds/$1"
+      [ -d "$corpus/$1" ] && echo "$corpus/$1"
+      ;;
   esac
 }
 max_len() {

@@ -203,6 +203,15 @@ TEST_F(WorldTest, EmptyNamesAndTrailingSpacesSurviveTheTextForm) {
     std::free(world.name);
     std::free(back.name);
   }
+  // An indented name line, and one that ends with the word.
+  for (const char* text : {"            name\nnumber 1\ngems 0\n", "  name  x\nnumber 1\ngems 0\n",
+                           "name\nnumber 1\ngems 0\n"}) {
+    World world{};
+    std::string error;
+    EXPECT_TRUE(WorldFromText(text, &world, &error)) << text << error;
+    EXPECT_STREQ(world.name, text[2] == 'n' ? " x" : "") << text;
+    std::free(world.name);
+  }
   // Names longer than the files keep are refused by the text form.
   std::string longText = "name " + std::string(260, 'x') + "\nnumber 1\ngems 0\n";
   World refused{};

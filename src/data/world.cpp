@@ -451,8 +451,10 @@ bool WorldFromText(const std::string& text, World* world, std::string* error) {
     std::string word = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : Trim(line.substr(space + 1));
     if (word == "name") {
-      // The name is everything after "name ", spaces inside kept.
-      std::string value = raw.size() > 5 ? raw.substr(raw.find("name") + 5) : "";
+      // The name is everything after "name ", spaces inside kept (the line
+      // may be indented, and may end right after the word).
+      size_t after = raw.find("name") + 4;
+      std::string value = after < raw.size() ? raw.substr(after + 1) : "";
       if (!UnescapeName(value, &name, error)) return fail(i, *error);
       if (name.size() > MaxKeptName)
         return fail(i, "the name is longer than " + std::to_string(MaxKeptName) + " bytes");
