@@ -249,9 +249,13 @@ TEST_F(ArtTest, WorldBackgroundsAreDistinctScenes) {
   skies.push_back(Load(gameDir + "/Graphics/Default.bkd"));
   names.push_back("Default");
   ASSERT_TRUE(skies.back());
+  // Where the scene shows in full: off the board and off the HUD's panels.
   auto outsideBoard = [](int x, int y) {
-    return x < BoardRect.x - 16 || x >= BoardRect.x + BoardRect.w + 16 || y < BoardRect.y - 16 ||
-           y >= BoardRect.y + BoardRect.h + 16;
+    bool board = x >= BoardRect.x - 16 && x < BoardRect.x + BoardRect.w + 16 && y >= BoardRect.y - 16 &&
+                 y < BoardRect.y + BoardRect.h + 16;
+    bool hud = x >= 24 && x < 24 + HudTopWidth && ((y >= 14 && y < 14 + HudTopHeight) ||
+                                                  (y >= 252 && y < 252 + HudBottomHeight));
+    return !board && !hud;
   };
   double closest = 255;
   for (size_t i = 0; i < skies.size(); ++i)
@@ -267,6 +271,7 @@ TEST_F(ArtTest, WorldBackgroundsAreDistinctScenes) {
         }
       double d = sum / n;
       closest = std::min(closest, d);
+      std::printf("%s / %s: %.1f\n", names[i].c_str(), names[j].c_str(), d);
       EXPECT_GE(d, 30) << names[i] << " and " << names[j] << " look alike";
     }
   std::printf("closest pair of backgrounds outside the board: %.1f levels\n", closest);

@@ -95,24 +95,29 @@ void Crate(Canvas& c, float x, float y, float w, float h, Col wood, int seed) {
   Solid(c, x - 1, y - 1, x + w + 1, y + h + 1, frame, scale(wood, 0.45f), scale(wood, 1.25f), 1.5f);
 }
 
-// A toothed wheel, turned by angle.
+// A toothed wheel, turned by angle: teeth round a solid web pierced by a
+// ring of holes, and the axle hole.
 void Gear(Canvas& c, V2 at, float r, int teeth, float angle, Col dark, Col light) {
   auto gear = [at, r, teeth, angle](V2 p) {
     V2 d = p - at;
     float a = std::atan2(d.y, d.x) - angle;
-    float tooth = smooth(-0.25f, 0.25f, std::cos(a * teeth));
-    float body = len(d) - (r + r * 0.14f * tooth);
-    float hub = SdCircle(p, at, r * 0.22f);
-    float spokes = 1e9f;
-    for (int k = 0; k < 4; ++k) {
-      V2 u{std::cos(angle + k * Pi / 2), std::sin(angle + k * Pi / 2)};
-      spokes = std::min(spokes, SdSegment(p, at, at + u * r * 0.7f, r * 0.09f));
+    float tooth = smooth(-0.3f, 0.3f, std::cos(a * teeth));
+    float body = len(d) - (r + r * 0.16f * tooth);
+    float holes = SdCircle(p, at, r * 0.2f);
+    for (int k = 0; k < 5; ++k) {
+      V2 u{std::cos(angle + k * 2 * Pi / 5), std::sin(angle + k * 2 * Pi / 5)};
+      holes = std::min(holes, SdCircle(p, at + u * (r * 0.55f), r * 0.16f));
     }
-    float web = Cut(body, SdCircle(p, at, r * 0.72f));
-    return Cut(Union(Union(web, spokes), SdCircle(p, at, r * 0.3f)), hub - r * 0.1f + r * 0.1f - r * 0.12f);
+    return Cut(body, holes);
   };
-  ShadowOf(c, at.x - r * 1.2f, at.y - r * 1.2f, at.x + r * 1.2f, at.y + r * 1.2f, gear, {3, 4}, 2.5f, 0.4f);
-  Solid(c, at.x - r * 1.2f, at.y - r * 1.2f, at.x + r * 1.2f, at.y + r * 1.2f, gear, dark, light, 2.5f);
+  float box = r * 1.25f;
+  ShadowOf(c, at.x - box, at.y - box, at.x + box, at.y + box, gear, {3, 4}, 2.5f, 0.45f);
+  FillBox(c, at.x - box, at.y - box, at.x + box, at.y + box, gear, [gear, at, r, dark, light](V2 p, float) {
+    float l = clamp01(0.5f * BevelLight(gear, p, 2.f, 1.2f));
+    // A raised rim inside the teeth.
+    float ring = std::fabs(len(p - at) - r * 0.86f) < r * 0.05f ? 0.8f : 1.f;
+    return scale(mix(dark, light, l), ring);
+  });
 }
 
 // A lattice girder from a to b, depth deep across it.
@@ -418,12 +423,16 @@ void PaintQuarry(Canvas& c) {
   Crate(c, 540, 448, 40, 32, rgb(176, 124, 68), seed + 13);
   Crate(c, 584, 452, 34, 28, rgb(160, 110, 60), seed + 14);
   Crate(c, 0, 446, 22, 34, rgb(166, 116, 64), seed + 15);
-  // Cut blocks waiting to be lifted.
-  for (int k = 0; k < 3; ++k) {
-    float x = 300 + k * 44;
-    auto block = [x](V2 p) { return SdBox(p, {x + 18, 462}, {18, 12}, 1.5f); };
-    ShadowOf(c, x, 450, x + 36, 474, block, {4, 3}, 2, 0.45f);
-    Solid(c, x, 448, x + 37, 476, block, rgb(150, 96, 60), rgb(246, 196, 130), 3);
+  // Rubble heaped on the near bench.
+  for (int i = 0; i < 70; ++i) {
+    float u = Hash01(i, 1, seed + 16);
+    float x = 290 + 150 * u, top = 480 - 26 * std::sin(Pi * u);
+    V2 at{x, top + (480 - top) * Hash01(i, 2, seed + 16)};
+    float r = 2.5f + 4 * Hash01(i, 3, seed + 16);
+    auto rock = [at, r, i, seed](V2 p) {
+      return SdEllipse(p, at, r, r * 0.75f) + (Fbm(p.x * 0.4f, p.y * 0.4f, seed + i, 2) - 0.5f) * r * 0.6f;
+    };
+    Solid(c, at.x - r - 2, at.y - r - 2, at.x + r + 2, at.y + r + 2, rock, rgb(110, 62, 44), rgb(246, 190, 130), 2);
   }
 }
 
@@ -598,7 +607,7 @@ void PaintHarbour(Canvas& c) {
 void PaintObservatory(Canvas& c) {
   const int seed = 404;
   Shade(c, 0, 0, 640, 480, [seed](V2 p) {
-    Col col = Gradient(p.y / 480, rgb(6, 6, 26), rgb(20, 16, 58), rgb(48, 32, 88));
+    Col col = Gradient(p.y / 480, rgb(12, 8, 40), rgb(38, 22, 84), rgb(76, 40, 116));
     // The milky way: a pale band across the sky, torn by dark lanes.
     float across = (p.y - 60 - p.x * 0.45f) / 90.f;
     float band = std::exp(-across * across);
@@ -606,22 +615,23 @@ void PaintObservatory(Canvas& c) {
     float lane = smooth(0.45f, 0.7f, Fbm(p.x * 0.03f + 4, p.y * 0.03f, seed + 1, 4));
     col = add(col, band * (0.05f + 0.12f * dust) * (1 - 0.7f * lane));
     // Nebulae, violet and blue.
-    float n1 = smooth(0.5f, 0.85f, Fbm(p.x * 0.007f, p.y * 0.009f, seed + 2, 5));
-    float n2 = smooth(0.52f, 0.88f, Fbm(p.x * 0.008f + 9, p.y * 0.008f, seed + 3, 5));
-    col = mix(col, rgb(150, 60, 190), n1 * 0.45f);
-    col = mix(col, rgb(50, 110, 220), n2 * 0.4f);
+    float n1 = smooth(0.42f, 0.82f, Fbm(p.x * 0.007f, p.y * 0.009f, seed + 2, 5));
+    float n2 = smooth(0.45f, 0.85f, Fbm(p.x * 0.008f + 9, p.y * 0.008f, seed + 3, 5));
+    float wisp = 0.7f + 0.6f * Fbm(p.x * 0.04f, p.y * 0.04f, seed + 12, 3);
+    col = mix(col, rgb(190, 70, 210), clamp01(n1 * 0.6f * wisp));
+    col = mix(col, rgb(60, 130, 250), clamp01(n2 * 0.5f * wisp));
     return col;
   });
   // The aurora: curtains of light hung along a wavering line.
-  Shade(c, 0, 0, 640, 260, [seed](V2 p) {
-    float foot = 70 + 26 * std::sin(p.x * 0.011f) + 14 * std::sin(p.x * 0.029f + 1.3f) + 30 * smooth(300, 640, p.x);
+  Shade(c, 0, 0, 640, 300, [seed](V2 p) {
+    float foot = 110 + 30 * std::sin(p.x * 0.011f) + 16 * std::sin(p.x * 0.029f + 1.3f) - 40 * smooth(260, 640, p.x);
     float h = foot - p.y;
     if (h < -6 || h > 150) return Col{0, 0, 0, 0};
     float rays = Fbm(p.x * 0.09f, 0.5f, seed + 4, 3) * 0.7f + 0.3f * Fbm(p.x * 0.3f, 1.5f, seed + 5, 2);
     float fold = 0.6f + 0.4f * std::sin(p.x * 0.05f + Fbm(p.x * 0.01f, 2, seed + 6, 2) * 8);
-    float a = smooth(-6, 4, h) * std::exp(-std::max(0.f, h) / 60.f) * rays * fold;
-    Col col = mix(rgb(90, 255, 170), rgb(160, 90, 255), clamp01(h / 110));
-    return alpha(col, clamp01(a * 1.3f));
+    float a = smooth(-6, 4, h) * std::exp(-std::max(0.f, h) / 70.f) * rays * fold;
+    Col col = mix(rgb(90, 255, 170), rgb(170, 90, 255), clamp01(h / 110));
+    return alpha(col, clamp01(a * 1.6f));
   });
   StarField(c, 0, 0, 640, 470, 700, 0.9f, seed + 7);
   StarField(c, 0, 0, 640, 300, 40, 1.f, seed + 8);
@@ -636,41 +646,44 @@ void PaintObservatory(Canvas& c) {
   Glow(c, {150, 240}, 10, rgb(230, 240, 255), 0.8f);
   // The hill, its rim caught by the sky, a path of lanterns.
   Shade(c, 0, 380, 640, 480, [seed](V2 p) {
-    float top = 470 - 42 * std::exp(-std::pow((p.x - 214) / 170.f, 2.f)) - 6 * Ridge(p.x, seed + 9, 0.03f, 3);
+    float top = 476 - 26 * std::exp(-std::pow((p.x - 156) / 140.f, 2.f)) - 6 * Ridge(p.x, seed + 9, 0.03f, 3);
     if (p.y < top) return Col{0, 0, 0, 0};
     float rim = std::exp(-(p.y - top) / 2.f);
     return mix(rgb(12, 12, 30), rgb(110, 90, 170), rim * 0.7f);
   });
   for (int k = 0; k < 9; ++k) {
-    V2 at{260 + k * 44.f, 468 - 3 * std::sin(k * 1.3f)};
+    V2 at{250 + k * 44.f, 466 + 0.02f * k * k - 3 * std::sin(k * 1.3f)};
     Glow(c, at, 14, rgb(255, 190, 110), 0.5f);
     FillBox(c, at.x - 2, at.y - 2, at.x + 2, at.y + 2, [at](V2 p) { return SdCircle(p, at, 1.2f); },
             [](V2, float) { return rgb(255, 230, 170); });
   }
   // The observatory: a drum of pale stone, its dome open to the sky and the
   // telescope looking out.
-  const V2 dome{213, 438};
+  const V2 dome{156, 457};
   Glow(c, dome, 90, rgb(120, 110, 200), 0.2f);
   auto drum = [dome](V2 p) { return SdBox(p, dome + V2{0, 24}, {22, 24}, 2); };
-  Solid(c, 188, 436, 238, 480, drum, rgb(70, 70, 110), rgb(200, 200, 230), 4);
-  for (float x : {204.f, 222.f})
-    FillBox(c, x - 4, 446, x + 4, 462, [x](V2 p) { return SdBox(p, {x, 454}, {2.5f, 5}, 2.5f); },
-            [](V2, float) { return rgb(255, 210, 130); });
+  Solid(c, dome.x - 26, dome.y - 2, dome.x + 26, 480, drum, rgb(70, 70, 110), rgb(200, 200, 230), 4);
+  // A lit doorway and a ledge under the dome.
+  FillBox(c, dome.x - 6, dome.y + 6, dome.x + 6, 480, [dome](V2 p) {
+    return Union(SdBox(p, {dome.x, dome.y + 18}, {4, 9}), SdCircle(p, {dome.x, dome.y + 10}, 4));
+  }, [](V2, float) { return rgb(255, 200, 120); });
+  Solid(c, dome.x - 30, dome.y - 2, dome.x + 30, dome.y + 4,
+        [dome](V2 p) { return SdBox(p, dome + V2{0, 1}, {28, 2}, 1); }, rgb(60, 60, 96), rgb(220, 220, 240), 1.5f);
   auto cap = [dome](V2 p) { return Inter(SdCircle(p, dome, 22), p.y - dome.y); };
-  FillBox(c, 188, 410, 238, 440, cap, [cap, dome](V2 p, float) {
+  FillBox(c, dome.x - 25, dome.y - 28, dome.x + 25, dome.y + 2, cap, [cap, dome](V2 p, float) {
     V2 d = (p - dome) * (1 / 22.f);
     float rib = std::fabs(std::sin(std::asin(clamp01(std::fabs(d.x))) * 5)) < 0.12f ? 0.8f : 1.f;
     float l = clamp01(0.55f - 0.5f * d.x - 0.6f * d.y);
     return scale(mix(rgb(90, 96, 140), rgb(226, 230, 250), l), rib);
   });
-  FillBox(c, 188, 410, 238, 440, [cap, dome](V2 p) {
-    V2 q = rot(p - dome, 0.5f);
+  FillBox(c, dome.x - 25, dome.y - 28, dome.x + 25, dome.y + 2, [cap, dome](V2 p) {
+    V2 q = rot(p - dome, -0.75f);
     return Inter(cap(p), std::fabs(q.x) - 3.5f);
   }, [](V2, float) { return rgb(255, 200, 120); });
-  FillBox(c, 180, 404, 240, 440, [dome](V2 p) {
-    V2 a = dome + V2{-2, -6}, b = dome + V2{-14, -28};
+  FillBox(c, dome.x - 10, dome.y - 40, dome.x + 40, dome.y, [dome](V2 p) {
+    V2 a = dome + V2{2, -6}, b = dome + V2{24, -26};
     return Union(SdSegment(p, a, b, 3.2f), SdSegment(p, b, b + (b - a) * 0.12f, 4.f));
-  }, [](V2 p, float) { return scale(rgb(60, 60, 90), 0.8f + 0.4f * clamp01((430 - p.y) / 30)); });
+  }, [dome](V2 p, float) { return scale(rgb(70, 70, 104), 0.8f + 0.5f * clamp01((dome.y - 8 - p.y) / 30)); });
   // The tray: a dark ring of blued steel, brass bolts round it.
   TrayFrame(c, 10, 10, [](V2 p, float light) {
     bool upright = std::fabs(p.x - trayCentre.x) > std::fabs(p.y - trayCentre.y);
@@ -839,58 +852,67 @@ void PaintCitadel(Canvas& c) {
       return mix(scale(rock, 0.8f + 0.4f * n), rgb(210, 70, 70), rim * (0.6f - layer * 0.15f));
     });
   }
-  // The citadel behind the board, its towers standing above it.
+  // The citadel behind the board: its curtain wall with a gate and lit
+  // slits, and its towers standing above the board with roofs and banners.
+  Masonry(c, 240, 150, 616, 440, 30, 14, rgb(70, 70, 88), rgb(30, 30, 40), seed + 29);
+  Shade(c, 240, 150, 616, 440, [](V2 p) { return rgb(10, 6, 16, 0.35f * clamp01((p.y - 150) / 290)); });
+  FillBox(c, 390, 330, 470, 440, [](V2 p) { return Union(SdBox(p, {430, 400}, {30, 40}), SdCircle(p, {430, 360}, 30)); },
+          [](V2 p, float) { return mix(rgb(120, 30, 24), rgb(20, 8, 12), clamp01((440 - p.y) / 90)); });
   struct Tower {
     float x, half, top;
   };
-  const Tower towers[] = {{292, 16, 34}, {362, 13, 26}, {430, 22, 22}, {500, 13, 26}, {568, 16, 32}};
-  Shade(c, 250, 60, 610, 480, [](V2 p) {
-    float wall = p.y > 140 ? 1.f : 0.f;
-    return wall > 0 ? rgb(44, 44, 58) : Col{0, 0, 0, 0};
-  });
+  const Tower towers[] = {{274, 18, 30}, {352, 14, 24}, {430, 26, 18}, {508, 14, 24}, {586, 18, 30}};
   for (const Tower& t : towers) {
-    auto body = [t](V2 p) { return SdBox(p, {t.x, (t.top + 300) / 2}, {t.half, (300 - t.top) / 2}); };
-    FillBox(c, t.x - t.half - 2, t.top - 2, t.x + t.half + 2, 300, body, [t, seed](V2 p, float) {
+    auto body = [t](V2 p) { return SdBox(p, {t.x, (t.top + 330) / 2}, {t.half, (330 - t.top) / 2}); };
+    ShadowOf(c, t.x - t.half, t.top, t.x + t.half, 330, body, {5, 0}, 3, 0.5f);
+    FillBox(c, t.x - t.half - 2, t.top - 2, t.x + t.half + 2, 330, body, [t, seed](V2 p, float) {
       float n = Fbm(p.x * 0.08f, p.y * 0.08f, seed + 30, 3);
-      float lit = p.x < t.x ? 1.05f : 0.75f;
-      float course = std::fmod(p.y, 9.f) < 1 ? 0.8f : 1.f;
-      return scale(rgb(84, 84, 104), lit * course * (0.8f + 0.3f * n));
+      float round = (p.x - t.x) / t.half;
+      float lit = 1.1f - 0.55f * clamp01(round * 0.5f + 0.5f);
+      float course = std::fmod(p.y, 10.f) < 1.2f ? 0.75f : 1.f;
+      float joint = std::fmod(p.x + (std::fmod(p.y, 20.f) < 10 ? 0.f : 7.f), 14.f) < 1.2f ? 0.8f : 1.f;
+      return scale(rgb(96, 94, 116), lit * course * joint * (0.8f + 0.3f * n));
     });
     for (int k = -2; k <= 2; ++k) {
       float mx = t.x + k * t.half * 0.42f;
-      FillBox(c, mx - 5, t.top - 8, mx + 5, t.top + 1, [mx, t](V2 p) { return SdBox(p, {mx, t.top - 3}, {t.half * 0.14f, 4}); },
-              [mx, t](V2, float) { return scale(rgb(84, 84, 104), mx < t.x ? 1.05f : 0.75f); });
+      auto merlon = [mx, t](V2 p) { return SdBox(p, {mx, t.top - 3}, {t.half * 0.13f, 4}); };
+      FillBox(c, mx - 6, t.top - 8, mx + 6, t.top + 1, merlon,
+              [mx, t](V2, float) { return scale(rgb(96, 94, 116), mx < t.x ? 1.05f : 0.65f); });
     }
-    V2 roof[3] = {{t.x - t.half * 0.8f, t.top - 6}, {t.x + t.half * 0.8f, t.top - 6}, {t.x, t.top - 6 - t.half * 1.6f}};
+    V2 roof[3] = {{t.x - t.half * 0.85f, t.top - 6}, {t.x + t.half * 0.85f, t.top - 6}, {t.x, t.top - 8 - t.half * 1.5f}};
     auto cone = [roof](V2 p) { return SdPolygon(p, roof, 3); };
     FillBox(c, t.x - t.half, roof[2].y - 2, t.x + t.half, t.top, cone, [t](V2 p, float) {
-      float tile = std::fmod(p.y, 3.f) < 0.8f ? 0.8f : 1.f;
-      return scale(rgb(170, 30, 40), (p.x < t.x ? 1.f : 0.6f) * tile);
+      float tile = std::fmod(p.y, 3.f) < 0.8f ? 0.75f : 1.f;
+      float lit = 1.1f - 0.6f * clamp01((p.x - t.x) / t.half * 0.5f + 0.5f);
+      return scale(rgb(190, 36, 48), lit * tile);
     });
     V2 tip = roof[2];
-    FillBox(c, tip.x - 1, tip.y - 14, tip.x + 14, tip.y + 1, [tip](V2 p) { return SdSegment(p, tip, tip - V2{0, 12}, 0.6f); },
+    FillBox(c, tip.x - 1, tip.y - 14, tip.x + 16, tip.y + 1, [tip](V2 p) { return SdSegment(p, tip, tip - V2{0, 12}, 0.6f); },
             [](V2, float) { return rgb(30, 30, 40); });
-    FillBox(c, tip.x, tip.y - 14, tip.x + 14, tip.y - 4, [tip](V2 p) {
-      V2 f[3] = {tip - V2{0, 12}, tip - V2{-11, 9.5f + std::sin(p.x * 0.6f)}, tip - V2{0, 7}};
+    FillBox(c, tip.x, tip.y - 14, tip.x + 16, tip.y - 3, [tip](V2 p) {
+      V2 f[3] = {tip - V2{0, 12}, tip - V2{-12, 9.5f + std::sin(p.x * 0.6f)}, tip - V2{0, 7}};
       return SdPolygon(p, f, 3);
-    }, [](V2, float) { return rgb(220, 40, 50); });
-    for (int w = 0; w < 3; ++w) {
-      V2 at{t.x, t.top + 30 + w * 40.f};
-      Glow(c, at, 16, rgb(255, 120, 60), 0.5f);
-      FillBox(c, at.x - 3, at.y - 5, at.x + 3, at.y + 5, [at](V2 p) { return SdBox(p, at, {1.8f, 4}, 1.8f); },
-              [](V2, float) { return rgb(255, 180, 90); });
+    }, [](V2, float) { return rgb(230, 44, 54); });
+    for (int w = 0; w < 4; ++w) {
+      V2 at{t.x - t.half * 0.3f, t.top + 40 + w * 60.f};
+      Glow(c, at, 18, rgb(255, 120, 60), 0.5f);
+      FillBox(c, at.x - 3, at.y - 6, at.x + 3, at.y + 6, [at](V2 p) { return SdBox(p, at, {1.6f, 5}, 1.6f); },
+              [](V2, float) { return rgb(255, 190, 100); });
     }
   }
-  // The wall round the board: dark stone, battlements along its top.
+  // The wall round the board: dark stone, a crenellated parapet along its top.
   TrayFrame(c, 10, 2, [seed](V2 p, float light) {
     float n = Fbm(p.x * 0.12f, p.y * 0.12f, seed + 40, 3);
-    return scale(rgb(76, 76, 94), (0.45f + 0.55f * light) * (0.8f + 0.35f * n));
+    return scale(rgb(80, 80, 98), (0.45f + 0.55f * light) * (0.8f + 0.35f * n));
   });
-  for (int k = 0; k < 9; ++k) {
-    float x = TrayLeft - 4 + k * 50.f;
-    auto merlon = [x](V2 p) { return SdBox(p, {x, 29}, {8, 7}, 1); };
-    Solid(c, x - 10, 20, x + 10, 38, merlon, rgb(40, 40, 54), rgb(130, 130, 150), 2);
-  }
+  auto parapet = [](V2 p) {
+    float wall = SdBox(p, {428, 33}, {206, 4});
+    float k = std::floor((p.x - 222) / 24.f);
+    float merlon = SdBox(p, {222 + k * 24 + 7, 27}, {7, 6}, 0.5f);
+    return Union(wall, Inter(merlon, std::fabs(p.x - 428) - 206));
+  };
+  ShadowOf(c, 222, 18, 634, 38, parapet, {2, 3}, 2, 0.5f);
+  Solid(c, 220, 16, 636, 38, parapet, rgb(46, 46, 60), rgb(150, 150, 172), 2);
   // Crags in front, a banner on the nearest.
   Shade(c, 0, 420, 640, 480, [seed](V2 p) {
     float r = Fbm(p.x * 0.02f, 7.5f, seed + 50, 4);
@@ -1122,9 +1144,10 @@ void PaintGarden(Canvas& c) {
     float t = i / 22.f * 4;
     int side = (int)t;
     float f = t - side + 0.2f * Hash01(i, 1, seed + 80);
-    V2 at = side == 0 ? V2{TrayLeft + 392 * f, TrayTop + 10} : side == 1 ? V2{TrayRight - 10, TrayTop + 392 * f}
-          : side == 2 ? V2{TrayRight - 392 * f, TrayBottom - 10} : V2{TrayLeft + 10, TrayBottom - 392 * f};
-    float r = 8 + 6 * Hash01(i, 2, seed + 80);
+    float in = 18 + 26 * Hash01(i, 4, seed + 80);
+    V2 at = side == 0 ? V2{TrayLeft + 392 * f, TrayTop + in} : side == 1 ? V2{TrayRight - in, TrayTop + 392 * f}
+          : side == 2 ? V2{TrayRight - 392 * f, TrayBottom - in} : V2{TrayLeft + in, TrayBottom - 392 * f};
+    float r = 10 + 8 * Hash01(i, 2, seed + 80);
     float notch = Hash01(i, 3, seed + 80) * 2 * Pi;
     auto pad = [at, r, notch](V2 p) {
       V2 q = rot(p - at, -notch);
@@ -1133,7 +1156,8 @@ void PaintGarden(Canvas& c) {
     };
     FillBox(c, at.x - r - 2, at.y - r - 2, at.x + r + 2, at.y + r + 2, pad, [at, r](V2 p, float) {
       float l = clamp01(0.6f - (p.x - at.x + p.y - at.y) / (2 * r));
-      return mix(rgb(40, 100, 40), rgb(110, 180, 70), l);
+      float vein = std::fabs(std::sin(std::atan2(p.y - at.y, p.x - at.x) * 5)) < 0.12f ? 0.85f : 1.f;
+      return scale(mix(rgb(70, 150, 60), rgb(150, 220, 90), l), vein);
     });
     if (i % 4 == 1) {
       Col pink[1] = {rgb(250, 170, 200)};
