@@ -315,7 +315,7 @@ void PaintTraining(Canvas& c) {
 // ---- Quarry: sandstone terraces in amber evening light, a crane ------------
 void PaintQuarry(Canvas& c) {
   const int seed = 202;
-  const V2 sun{118, 234};
+  const V2 sun{211, 230};
   Shade(c, 0, 0, 640, 300, [](V2 p) {
     return Gradient(p.y / 270, rgb(60, 50, 96), rgb(222, 124, 74), rgb(255, 200, 120));
   });
@@ -329,7 +329,7 @@ void PaintQuarry(Canvas& c) {
   struct Mesa {
     float x0, x1, top;
   };
-  const Mesa mesas[] = {{-60, 66, 194}, {176, 300, 172}, {336, 420, 200}, {450, 590, 184}, {610, 720, 196}};
+  const Mesa mesas[] = {{-40, 130, 190}, {280, 380, 172}, {420, 520, 198}, {560, 700, 184}, {700, 760, 196}};
   Shade(c, 0, 150, 640, 300, [seed, &mesas](V2 p) {
     float best = 1e9f;
     int which = 0;
@@ -359,7 +359,7 @@ void PaintQuarry(Canvas& c) {
     float yk = 20 * k + 4 * k * k, yk1 = 20 * (k + 1) + 4 * (k + 1) * (k + 1);
     float h = yk1 - yk, v = (y - yk) / h;
     float edge = 0.06f * (Ridge(p.x, seed + 20 + (int)k, 0.05f, 3) - 0.5f);
-    float warm = clamp01(1 - std::fabs(p.x - 112) / 760);
+    float warm = clamp01(1 - std::fabs(p.x - 211) / 760);
     if (v + edge < 0.7f) {
       // A face: blocks a little wider than tall, joints between them.
       float bw = h * 1.5f + 10, off = Hash01((int)k, 5, seed) * bw;
