@@ -105,23 +105,27 @@ void DrawMockBoard(Screen& s, const Sheet& blocks, const MockLevel& level, int* 
       if (level[r][c] >= 0) s.Draw(blocks.frames[level[r][c]], *left + 48 * c, *top + 48 * r, false);
 }
 
-void DrawMockHud(Screen& s, const Sheet& sprites, const Sheet& fonts) {
+// The HUD as the game scene draws it, the pocket's lid open by lid pixels.
+struct MockHudText {
+  const char *score, *giveUp, *swaps, *left, *swapCount, *leftCount;
+};
+void DrawMockHud(Screen& s, const Sheet& sprites, const Sheet& fonts, int lid, const MockHudText& t) {
   for (const FramePlace& p : hudPlaces)
     if (p.frame == HudTopFrame || p.frame == HudBottomFrame || p.frame == BackFrame)
       s.Draw(sprites.frames[p.frame], p.x, p.y);
   s.Draw(sprites.frames[MarbleRollFrame + 3], PocketMarbleX, PocketMarbleY, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[PocketInsideFrame], 55, 315, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[MarbleRollFrame], SpareMarbleX, SpareMarbleY, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[PocketLidTopFrame], 40, 297, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[PocketLidBottomFrame], 40, 324, true, PocketClipTop, PocketClipBottom);
+  s.Draw(sprites.frames[PocketLidTopFrame], 40, 297 - lid, true, PocketClipTop, PocketClipBottom);
+  s.Draw(sprites.frames[PocketLidBottomFrame], 40, 324 + lid, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidTopFrame], 108, 297, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidBottomFrame], 108, 324, true, PocketClipTop, PocketClipBottom);
-  Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, "1250", 0, 2);
-  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "GIVE UP", -1, 1);
-  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "SWAPS", -1, 1);
-  Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, "LEFT", -1, 1);
-  Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, "0", -1, 1);
-  Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, "17", -1, 1);
+  Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, t.score, 0, 2);
+  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, t.giveUp, -1, 1);
+  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, t.swaps, -1, 1);
+  Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, t.left, -1, 1);
+  Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, t.swapCount, -1, 1);
+  Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, t.leftCount, -1, 1);
 }
 
 // A world's scene with a small level on it, so the scene shows round it.
@@ -129,7 +133,7 @@ void WorldMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, con
                  const Sheet& world, const std::string& path) {
   Screen s;
   s.Draw(bg.frames[0], 0, 0, false);
-  DrawMockHud(s, sprites, fonts);
+  DrawMockHud(s, sprites, fonts, 0, {"1250", "GIVE UP", "SWAPS", "LEFT", "0", "17"});
   const MockLevel level = {{-1, -1, -1, -1, -1, -1, -1, -1}, {-1, 98, 1, 1, 123, 1, -1, -1},
                            {-1, 1, -1, 66, 1, 115, 1, -1},   {-1, 2, 1, -1, -1, 171, 187, -1},
                            {-1, 1, 117, 1, 139, 1, -1, -1},  {-1, 116, 1, -1, 1, 219, 0, -1},
@@ -147,31 +151,14 @@ void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, cons
                 const std::string& path) {
   Screen s;
   s.Draw(bg.frames[0], 0, 0, false);
-  for (const FramePlace& p : hudPlaces)
-    if (p.frame == HudTopFrame || p.frame == HudBottomFrame || p.frame == BackFrame)
-      s.Draw(sprites.frames[p.frame], p.x, p.y);
-  s.Draw(sprites.frames[MarbleRollFrame + 3], PocketMarbleX, PocketMarbleY, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[PocketInsideFrame], 55, 315, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[MarbleRollFrame], SpareMarbleX, SpareMarbleY, true, PocketClipTop, PocketClipBottom);
-  int lid = 12;
-  s.Draw(sprites.frames[PocketLidTopFrame], 40, 297 - lid, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[PocketLidBottomFrame], 40, 324 + lid, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[SpareLidTopFrame], 108, 297, true, PocketClipTop, PocketClipBottom);
-  s.Draw(sprites.frames[SpareLidBottomFrame], 108, 324, true, PocketClipTop, PocketClipBottom);
-  Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, "12450", 0, 2);
   // The widest labels the shipped languages use.
-  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "AUFGEBEN", -1, 1);
-  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "TAUSCH", -1, 1);
-  Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, "LEFT", -1, 1);
-  Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, "3", -1, 1);
-  Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, "41", -1, 1);
-  const int level[8][8] = {{98, 1, 1, 2, 1, 117, 1, 99},    {1, 115, 50, 1, 66, 1, 187, 1},
-                           {1, 123, 1, 1, 116, 1, 1, 34},   {-1, 1, 139, 1, 1, 171, 1, 1},
-                           {1, 1, 1, -1, -1, 1, 219, 1},    {18, 1, 99, 1, 1, 122, 1, 1},
-                           {1, 116, 1, 1, 115, 1, 1, 1},    {1, 1, 1, 66, 1, 1, 1, 0}};
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      if (level[r][c] >= 0) s.Draw(blocks.frames[level[r][c]], 236 + 48 * c, 48 + 48 * r, false);
+  DrawMockHud(s, sprites, fonts, 12, {"12450", "AUFGEBEN", "TAUSCH", "LEFT", "3", "41"});
+  const MockLevel level = {{98, 1, 1, 2, 1, 117, 1, 99},  {1, 115, 50, 1, 66, 1, 187, 1},
+                           {1, 123, 1, 1, 116, 1, 1, 34}, {-1, 1, 139, 1, 1, 171, 1, 1},
+                           {1, 1, 1, -1, -1, 1, 219, 1},  {18, 1, 99, 1, 1, 122, 1, 1},
+                           {1, 116, 1, 1, 115, 1, 1, 1},  {1, 1, 1, 66, 1, 1, 1, 0}};
+  int left, top;
+  DrawMockBoard(s, blocks, level, &left, &top);
   s.Draw(sprites.frames[MarkerTargetFrame], 236 + 48 * 5 - 1, 48 + 48 * 2 - 1);
   s.Draw(sprites.frames[MarkerPickFrame], 236 + 48 * 2 - 1, 48 + 48 * 5 - 1);
   s.Draw(sprites.frames[MarkerFixedFrame], 236 + 48 * 7 - 1, 48 + 48 * 7 - 1);

@@ -29,6 +29,12 @@ void TrayFrame(Canvas& c, float w, float radius, Paint paint) {
 }
 
 
+// A sky: a gradient of three colours down to y1, a sun's wide glow on it.
+void Sky(Canvas& c, float y1, Col top, Col middle, Col low, V2 sun, float glowRadius, Col glow, float strength) {
+  Shade(c, 0, 0, 640, y1, [y1, top, middle, low](V2 p) { return Gradient(p.y / y1, top, middle, low); });
+  Glow(c, sun, glowRadius, glow, strength);
+}
+
 // A shape lit from the upper left, from dark to light.
 template <class Shape>
 void Solid(Canvas& c, float x0, float y0, float x1, float y1, Shape shape, Col dark, Col light,
@@ -316,10 +322,7 @@ void PaintTraining(Canvas& c) {
 void PaintQuarry(Canvas& c) {
   const int seed = 202;
   const V2 sun{211, 230};
-  Shade(c, 0, 0, 640, 300, [](V2 p) {
-    return Gradient(p.y / 270, rgb(60, 50, 96), rgb(222, 124, 74), rgb(255, 200, 120));
-  });
-  Glow(c, sun, 420, rgb(255, 160, 70), 0.4f);
+  Sky(c, 300, rgb(60, 50, 96), rgb(230, 130, 76), rgb(255, 206, 126), sun, 420, rgb(255, 160, 70), 0.4f);
   Clouds(c, 0, 0, 640, 170, 0.007f, 0.42f, {-0.9f, 0.5f}, rgb(255, 196, 140), rgb(120, 74, 96), 0.8f, seed);
   Beams(c, sun, -Pi * 0.95f, -Pi * 0.05f, 9, 560, rgb(255, 190, 110), 0.16f, seed + 1);
   Glow(c, sun, 70, rgb(255, 236, 180), 0.8f);
@@ -1073,10 +1076,7 @@ void PaintWorkshop(Canvas& c) {
 void PaintGarden(Canvas& c) {
   const int seed = 101;
   const V2 sun{212, 24};
-  Shade(c, 0, 0, 640, 210, [](V2 p) {
-    return Gradient(p.y / 210, rgb(92, 150, 216), rgb(160, 196, 226), rgb(250, 226, 172));
-  });
-  Glow(c, sun, 300, rgb(255, 214, 140), 0.35f);
+  Sky(c, 210, rgb(92, 150, 216), rgb(160, 196, 226), rgb(250, 226, 172), sun, 300, rgb(255, 214, 140), 0.35f);
   Clouds(c, 0, 0, 640, 130, 0.011f, 0.5f, {-0.8f, -0.3f}, rgb(255, 248, 232), rgb(176, 176, 204),
          0.9f, seed);
   Glow(c, sun, 60, rgb(255, 240, 200), 0.9f);
