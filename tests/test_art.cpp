@@ -279,7 +279,7 @@ TEST_F(ArtTest, WorldBackgroundsAreDistinctScenes) {
 
 // The HUD's panels stand out from every background: their silver rim or
 // their dark slate body differs clearly from the scene beside them, and
-// that scene is calm (its luminance does not swing wildly there).
+// that scene is calm there, not cluttered with small busy things.
 TEST_F(ArtTest, HudPanelsStandOutOnEveryBackground) {
   auto sprites = Load(gameDir + "/Graphics/Sprites.gfx");
   ASSERT_TRUE(sprites);
@@ -320,19 +320,28 @@ TEST_F(ArtTest, HudPanelsStandOutOnEveryBackground) {
     for (const WorldArt& w : worldArts) {
       auto sky = Load(gameDir + "/Worlds/" + w.name + ".bkd");
       ASSERT_TRUE(sky);
-      double mean = 0, square = 0;
+      // Clutter: how far the scene strays from itself within 2 pixels of
+      // each place, on average: calm areas and soft light barely count,
+      // speckle and small busy things do (a sharp edge running along the
+      // panel counts too, so the bound leaves room for one).
+      double mean = 0, clutter = 0;
       for (auto [x, y] : beside) {
-        double l = Luma(sky->Pixel(x, y));
+        double l = Luma(sky->Pixel(x, y)), local = 0;
+        int n = 0;
+        for (int j = -2; j <= 2; ++j)
+          for (int i = -2; i <= 2; ++i)
+            if (x + i >= 0 && y + j >= 0 && x + i < ScreenWidth && y + j < ScreenHeight)
+              local += std::fabs(Luma(sky->Pixel(x + i, y + j)) - l), ++n;
         mean += l;
-        square += l * l;
+        clutter += local / n;
       }
       mean /= beside.size();
-      double spread = std::sqrt(std::max(0.0, square / beside.size() - mean * mean));
+      clutter /= beside.size();
       double contrast = std::max(std::fabs(rim - mean), std::fabs(body - mean));
-      std::printf("%-12s panel %d: rim %.0f, body %.0f, scene beside %.0f (spread %.0f)\n", w.name,
-                  place.frame, rim, body, mean, spread);
+      std::printf("%-12s panel %d: rim %.0f, body %.0f, scene beside %.0f (clutter %.1f)\n", w.name,
+                  place.frame, rim, body, mean, clutter);
       EXPECT_GE(contrast, 40) << w.name << " panel " << place.frame;
-      EXPECT_LE(spread, 50) << w.name << " panel " << place.frame;
+      EXPECT_LE(clutter, 16) << w.name << " panel " << place.frame;
     }
   }
 }

@@ -370,20 +370,20 @@ void PaintQuarry(Canvas& c) {
       float tone = 0.85f + 0.25f * Hash01((int)col, (int)k, seed + 6);
       auto relief = [seed](float x, float yy) { return Fbm(x * 0.025f, yy * 0.04f, seed + 7, 4); };
       float slope = relief(p.x + 2.f, p.y) - relief(p.x - 2.f, p.y);
-      float lit = 0.92f - slope * 4.f + 0.08f * (Fbm(p.x * 0.2f, p.y * 0.3f, seed + 10, 2) - 0.5f);
+      float lit = 0.92f - slope * 4.f + 0.05f * (Fbm(p.x * 0.12f, p.y * 0.18f, seed + 10, 2) - 0.5f);
       float strata = 0.94f + 0.06f * std::sin(p.y * 1.3f + relief(p.x, p.y) * 5);
       Col face = mix(rgb(190, 112, 80), rgb(240, 172, 108), warm);
       Col out = scale(face, tone * lit * strata);
       float joint = std::min(u, bw - u);
-      if (joint < 1.2f) out = scale(out, 0.55f);
-      else if (u < 3) out = scale(out, 1.12f);
+      if (joint < 1.2f) out = scale(out, 0.68f);
+      else if (u < 3) out = scale(out, 1.08f);
       // Shade at the foot of the face, light on the lip above it.
       out = scale(out, 1 - 0.3f * smooth(0.45f, 0.7f, v + edge) + 0.15f * smooth(0.08f, 0.f, v + edge));
       return out;
     }
     // A bench: dust and rubble, lit from above.
     float n = Fbm(p.x * 0.07f, p.y * 0.2f, seed + 8, 3);
-    float rubble = Hash01((int)(p.x * 0.5f), (int)(p.y * 0.7f), seed + 9) > 0.93f ? 0.8f : 1.f;
+    float rubble = Hash01((int)(p.x * 0.25f), (int)(p.y * 0.35f), seed + 9) > 0.96f ? 0.88f : 1.f;
     Col bench = mix(rgb(176, 116, 96), rgb(226, 172, 128), warm);
     return scale(bench, (0.85f + 0.25f * n) * rubble * (1 - 0.25f * smooth(0.85f, 1.f, v)));
   });
@@ -400,8 +400,8 @@ void PaintQuarry(Canvas& c) {
   // The crane: a yellow lattice mast in the gap by the board, its jib over
   // the quarry, a hook hanging.
   const Col yellow = rgb(236, 178, 40), steelDark = rgb(70, 50, 40);
-  Lattice(c, {204, 480}, {204, 22}, 18, 1.4f, scale(yellow, 0.55f));
-  Lattice(c, {205, 480}, {205, 22}, 16, 1.1f, yellow);
+  Lattice(c, {207, 480}, {207, 22}, 15, 1.4f, scale(yellow, 0.55f));
+  Lattice(c, {208, 480}, {208, 22}, 13, 1.1f, yellow);
   Lattice(c, {100, 10}, {640, 10}, 12, 1.2f, yellow);
   FillBox(c, 96, 4, 160, 40, [](V2 p) { return SdBox(p, {124, 30}, {18, 9}, 1); },
           [](V2 p, float) { return scale(rgb(150, 150, 150), 0.7f + 0.3f * (40 - p.y) / 20); });
@@ -420,9 +420,8 @@ void PaintQuarry(Canvas& c) {
             [b](V2, float) { return rgb(255, 226, 170, b); });
   }
   // Crates stacked on the near bench.
-  Crate(c, 120, 446, 36, 34, rgb(180, 128, 70), seed + 10);
-  Crate(c, 158, 452, 30, 28, rgb(160, 112, 62), seed + 11);
-  Crate(c, 140, 418, 30, 28, rgb(172, 122, 68), seed + 12);
+  Crate(c, 248, 450, 34, 30, rgb(180, 128, 70), seed + 10);
+  Crate(c, 284, 454, 30, 26, rgb(160, 112, 62), seed + 11);
   Crate(c, 540, 448, 40, 32, rgb(176, 124, 68), seed + 13);
   Crate(c, 584, 452, 34, 28, rgb(160, 110, 60), seed + 14);
   Crate(c, 0, 446, 22, 34, rgb(166, 116, 64), seed + 15);
@@ -529,16 +528,24 @@ void PaintHarbour(Canvas& c) {
     if (p.y < top) return Col{0, 0, 0, 0};
     return p.y < top + 1.5f ? rgb(200, 150, 140) : rgb(50, 50, 70);
   });
-  const V2 lamp{596, 5};
-  FillBox(c, 586, 0, 606, horizon + 2, [](V2 p) {
-    V2 tower[4] = {{590.5f, 25}, {601.5f, 25}, {599.5f, 8}, {592.5f, 8}};
+  // The lighthouse on its rock: a striped tower, a gallery, the lamp room.
+  const V2 lamp{596, 6};
+  FillBox(c, 560, 18, 636, horizon + 3, [](V2 p) {
+    return SdEllipse(p, {598, 29}, 30, 6) + 2 * (Fbm(p.x * 0.2f, p.y * 0.2f, 7, 2) - 0.5f);
+  }, [](V2 p, float) { return scale(rgb(40, 40, 60), 0.8f + 0.6f * clamp01((596 - p.x) / 30)); });
+  FillBox(c, 584, 6, 608, horizon, [](V2 p) {
+    V2 tower[4] = {{588.5f, 26}, {603.5f, 26}, {600.5f, 10}, {591.5f, 10}};
     return SdPolygon(p, tower, 4);
   }, [](V2 p, float) {
-    Col col = std::fmod(p.y, 8.f) < 4 ? rgb(246, 238, 232) : rgb(224, 80, 70);
-    return scale(col, p.x < 596 ? 1.f : 0.75f);
+    Col col = std::fmod(p.y - 2, 8.f) < 4 ? rgb(246, 238, 232) : rgb(224, 80, 70);
+    return scale(col, 1.1f - 0.45f * clamp01((p.x - 590) / 12));
   });
-  FillBox(c, 588, 0, 604, 10, [](V2 p) { return SdBox(p, {596, 5}, {4.5f, 3.5f}, 0.5f); },
+  FillBox(c, 586, 7, 606, 12, [](V2 p) { return SdBox(p, {596, 9.5f}, {8, 1.3f}); },
+          [](V2, float) { return rgb(40, 40, 54); });
+  FillBox(c, 588, 0, 604, 9, [](V2 p) { return SdBox(p, {596, 5.5f}, {4, 3}, 0.5f); },
           [](V2, float) { return rgb(255, 250, 210); });
+  FillBox(c, 588, 0, 604, 4, [](V2 p) { return SdBox(p, {596, 1.5f}, {5, 1.6f}, 1); },
+          [](V2, float) { return rgb(60, 40, 50); });
   Beams(c, lamp, Pi * 0.985f, Pi * 1.02f, 1, 600, rgb(255, 240, 190), 0.55f, seed + 4);
   Beams(c, lamp, -Pi * 0.03f, Pi * 0.01f, 1, 120, rgb(255, 240, 190), 0.4f, seed + 5);
   Glow(c, lamp, 34, rgb(255, 240, 190), 1.f);
@@ -1090,6 +1097,16 @@ void PaintGarden(Canvas& c) {
   }
   for (float x : {150.f, 600.f})
     Foliage(c, {x, 120}, 13, 62, rgb(60, 98, 70), rgb(130, 164, 110), seed + (int)x);
+  // A flowering tree reaching in over the top right.
+  FillBox(c, 500, -10, 640, 40, [](V2 p) {
+    return Union(SdSegment(p, {660, -6}, {560, 12}, 3.f), SdSegment(p, {590, 6}, {520, 4}, 1.8f));
+  }, [](V2, float) { return rgb(90, 60, 44); });
+  for (int i = 0; i < 6; ++i) {
+    V2 at{520 + i * 22.f + 8 * Hash01(i, 1, seed + 5), 6 + 10 * Hash01(i, 2, seed + 5)};
+    Foliage(c, at, 16, 11, rgb(60, 110, 50), rgb(150, 200, 100), seed + 200 + i);
+  }
+  const Col blossom[2] = {rgb(255, 200, 220), rgb(255, 240, 246)};
+  Flowers(c, 505, 0, 640, 22, 34, blossom, 2, 2.6f, seed + 210);
   // The wall: a stone coping over warm brick, ivy climbing it.
   Masonry(c, 0, 188, 640, 280, 22, 9, rgb(184, 112, 74), rgb(130, 104, 86), seed + 20);
   Shade(c, 0, 180, 640, 190, [](V2 p) {
