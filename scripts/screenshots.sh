@@ -52,7 +52,7 @@ start_game() {
   if [ -n "${1:-}" ]; then
     find "$work/game/Worlds" -name '*.wld' ! -name "$1.wld" -delete
   fi
-  (cd "$work/game" && exec ./vantrel > "$out/game.log" 2>&1) &
+  (cd "$work/game" && VANTREL_HOME="$work/game" exec ./vantrel > "$out/game.log" 2>&1) &
   game_pid=$!
 }
 stop_game() {
