@@ -77,8 +77,9 @@ void Vignette(Canvas& c, float strength);
 // Fine grain, so the 16-bit display dithers soft gradients smoothly.
 void Grain(Canvas& c, float amount, int seed);
 
-// The eight world scenes, painted in screen units; the board's tray is
-// left to CalmBoard. Each takes the world's own seed.
+// The eight world scenes, painted in screen units at the canvas's own
+// transform (so an icon can show a corner of one); the board's tray is left
+// to CalmBoard.
 void PaintTraining(Canvas& c);
 void PaintGarden(Canvas& c);
 void PaintQuarry(Canvas& c);
