@@ -2,12 +2,16 @@
 # Plays through the game's screens under a virtual X display and takes
 # screenshots: the title, the menu, a level in play (with the pocket open
 # and a block held) and the level editor.
-#   scripts/screenshots.sh [build folder]      (default: build)
+#   scripts/screenshots.sh [build folder] [training]   (default: build)
+# With "training", it shoots instead every tip of the training world in
+# every language (training-<language>-<stage>.png), and the closing word
+# after the last level.
 # The game must be built (build/game holds the binary and its data).
 # Screenshots go to <build folder>/screenshots/.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+tour="${2:-}"
 game="$build/game"
 out="$build/screenshots"
 mkdir -p "$out"
@@ -37,11 +41,29 @@ export DISPLAY=":$n" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
 # A fresh copy of the game, so its save file starts clean.
-work=$(mktemp -d)
-cp -r "$game/." "$work/"
-rm -f "$work/Games.bin"
-(cd "$work" && exec ./vantrel > "$out/game.log" 2>&1) &
-game_pid=$!
+start_game() {
+  work=$(mktemp -d)
+  cp -r "$game/." "$work/"
+  rm -f "$work/Games.bin"
+  (cd "$work" && exec ./vantrel > "$out/game.log" 2>&1) &
+  game_pid=$!
+  find_window
+  sleep 2
+  find_window
+  geometry
+}
+stop_game() {
+  kill "$game_pid" 2> /dev/null || true
+  wait "$game_pid" 2> /dev/null || true
+  game_pid=""
+  rm -rf "$work"
+  work=""
+  # Until its window has gone, so the next game's is not mistaken for it.
+  for _ in $(seq 50); do
+    xdotool search --name '^Vantrel$' > /dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
 
 # The game's window, once it is shown (the display may be re-created while
 # the game starts, so look again after a moment).
@@ -54,16 +76,12 @@ find_window() {
   done
   echo "the game's window did not appear"; exit 1
 }
-find_window
-sleep 2
-find_window
 
 # The window's size: the game scales its 640 x 480 screen to fill it.
 geometry() {
   X=0 Y=0 WIDTH=640 HEIGHT=480
   eval "$(xdotool getwindowgeometry --shell "$win" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" || true
 }
-geometry
 # Pointer moves and clicks in the game's own 640 x 480 coordinates.
 move() {
   xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) $(( ($2 * 2 + 1) * HEIGHT / 960 ))
@@ -87,7 +105,55 @@ shot() {
   echo "  $out/$1.png"
 }
 
+# The training world in every language: each level from its start, every
+# tip read and clicked away, then the level skip (a click on the rightmost
+# pixel column) to the next one; the last level is played to its end.
+training_tour() {
+  local languages=(Deutsch English Francais)
+  local stages=("1 2" "10 11 12" "20 21" "30 31" "40" "50 51" "60 61")
+  for i in 0 1 2; do
+    start_game
+    click 320 240 2.5
+    # The language list is open at start-up; its rows are 18 pixels apart.
+    # Clicked twice, in case the menu was still fading in the first time.
+    click 100 $((336 + 18 * i)) 1.0
+    click 100 $((336 + 18 * i)) 1.0
+    click 560 463 3.5
+    for level in 0 1 2 3 4 5 6; do
+      move 630 20
+      sleep 1.2
+      for stage in ${stages[$level]}; do
+        shot "training-${languages[$i]}-$stage" 0.6
+        click 630 20 0.3
+      done
+      click 639 240 0.4
+    done
+    # Level 7 skipped; level 8 played: through the warp, round the loop for
+    # the coins and the gem, then over the bomb to the exit. The board is
+    # five by five, its top-left cell at 308, 120.
+    click 639 240 1.8
+    local at_col=0 at_row=0
+    for target in "2 0" "4 4" "2 4" "2 2" "0 2"; do
+      set -- $target
+      drag $((332 + 48 * at_col)) $((144 + 48 * at_row)) $((332 + 48 * $1)) $((144 + 48 * $2))
+      move 630 20
+      sleep 2.8
+      at_col=$1 at_row=$2
+      # The warp beside the start leads to the other one, at 4, 2.
+      [ "$target" = "2 0" ] && at_col=4 at_row=2
+    done
+    shot "training-${languages[$i]}-70" 0.6
+    stop_game
+  done
+}
+
 echo "Screenshots:"
+if [ "$tour" = "training" ]; then
+  training_tour
+  echo "done"
+  exit 0
+fi
+start_game
 sleep 2
 shot 01-title
 click 320 240 2.5

@@ -16,6 +16,7 @@
 #include "game/marble.h"
 #include "shell/actor.h"
 #include "shell/input.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "support/play.h"
 
@@ -316,4 +317,48 @@ TEST_F(Tips, ShippedTrainingLevelWithItsTips) {
   play::Frames(101);
   EXPECT_EQ(GetCurrentLevel(), 1);
   EXPECT_EQ(tipStage, 10);
+}
+
+TEST_F(Tips, FinishingTheTrainingWorldShowsAClosingWordBeforeTheMenu) {
+  const play::Level level = {"........", "........", "........", "S#E.....",
+                             "........", "........", "........", "........"};
+  // Eight levels: the last one has no tips of its own.
+  play::LoadWorld(std::vector<play::Level>(8, level), -10, 0);
+  play::MoveTo(630, 470);
+  play::StartLevel(7);
+  play::Frames(20);
+  EXPECT_FALSE(TipShown());
+  play::DragMarbleTo(2, 3);
+  play::RunUntilIdle();
+  ASSERT_TRUE(levelWon);
+  play::Frame();
+  ASSERT_TRUE(TipShown());
+  EXPECT_EQ(tipStage, TrainingClosingStage + 1);
+  // The way to the menu waits while the word is up.
+  float countdown = endCountdown;
+  play::Frames(200);
+  EXPECT_TRUE(TipShown());
+  EXPECT_FLOAT_EQ(endCountdown, countdown);
+  EXPECT_FALSE(transitionActive);
+  // Read and clicked away, the countdown runs out and the menu follows.
+  play::MoveTo(630, 470);
+  play::Click();
+  EXPECT_FALSE(TipShown());
+  play::Frames(100);
+  EXPECT_TRUE(transitionActive);
+  EXPECT_EQ(GetCurrentLevel(), 0);
+  transitionActive = 0;
+  pendingScene = nullptr;
+
+  // Any other level of the training world goes on without a word, even
+  // with its own tips up.
+  play::StartLevel(6);
+  play::DragMarbleTo(2, 3);
+  play::RunUntilIdle();
+  ASSERT_TRUE(levelWon);
+  countdown = endCountdown;
+  play::Frame();
+  EXPECT_LT(endCountdown, countdown);
+  EXPECT_LT(tipStage, TrainingClosingStage);
+  HideTip();
 }
