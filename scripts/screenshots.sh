@@ -34,7 +34,7 @@ cleanup() {
   fi
   kill "$xvfb" 2> /dev/null || true
   wait "$xvfb" 2> /dev/null || true
-  [ -n "$work" ] && rm -rf "$work"
+  if [ -n "$work" ]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
 export DISPLAY=":$n" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -58,19 +58,15 @@ stop_game() {
   game_pid=""
   rm -rf "$work"
   work=""
-  # Until its window has gone, so the next game's is not mistaken for it.
-  for _ in $(seq 50); do
-    xdotool search --name '^Vantrel$' > /dev/null 2>&1 || break
-    sleep 0.1
-  done
 }
 
 # The game's window, once it is shown (the display may be re-created while
-# the game starts, so look again after a moment).
+# the game starts, so look again after a moment); found by the game's
+# process, so a window of a game just ended is never taken for it.
 find_window() {
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name '^Vantrel$' 2> /dev/null | tail -1 || true)
+    win=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Vantrel$' 2> /dev/null | tail -1 || true)
     [ -n "$win" ] && return 0
     sleep 0.1
   done

@@ -122,14 +122,7 @@ TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
       std::vector<SolverAction> solution;
       ASSERT_TRUE(SolveLevel(cells, &solution));
       play::StartLevel(level);
-      for (const SolverAction& a : solution) {
-        if (a.kind == SolverSwap) {
-          play::Swap(a.col, a.row, a.col2, a.row2);
-        } else {
-          play::DragMarbleTo(a.col, a.row);
-          play::RunUntilIdle();
-        }
-      }
+      play::PlayActions(solution);
       EXPECT_TRUE(levelWon) << w.file << " level " << level;
     }
     FreeWorld(world);
@@ -146,29 +139,8 @@ const std::set<int> labelKeys = {TextStart, TextGame,   TextWorld,  TextLevel, T
 // The glyph base of the label font in Fonts.gfx.
 constexpr int LabelGlyphBase = 236;
 
-std::vector<std::string> ShippedLanguageFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(sourceDir + "/data/Languages"))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The game names files in its own single-byte character set; the names on
-// disk are UTF-8, which the platform layer converts to.
-std::string GamePath(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); i++) {
-    unsigned char c = (unsigned char)utf8[i];
-    if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out.push_back((char)(((c & 0x1F) << 6) | ((unsigned char)utf8[i + 1] & 0x3F)));
-      i++;
-    } else {
-      out.push_back((char)c);
-    }
-  }
-  return out;
-}
+using data_test::GamePath;
+using data_test::ShippedLanguageFiles;
 
 struct LanguageFiles : ::testing::Test {
   void SetUp() override {

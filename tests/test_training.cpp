@@ -34,29 +34,9 @@ namespace {
 const std::string sourceDir = VANTREL_SOURCE_DIR;
 const std::string gameDir = VANTREL_GAME_DIR;
 
-std::vector<std::string> LanguageFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(sourceDir + "/data/Languages"))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using data_test::GamePath;
 
-// File names on disk are UTF-8; the game names them in its own single-byte
-// characters, which the platform layer converts back.
-std::string GamePath(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); i++) {
-    unsigned char c = (unsigned char)utf8[i];
-    if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out.push_back((char)(((c & 0x1F) << 6) | ((unsigned char)utf8[i + 1] & 0x3F)));
-      i++;
-    } else {
-      out.push_back((char)c);
-    }
-  }
-  return out;
-}
+std::vector<std::string> LanguageFiles() { return data_test::ShippedLanguageFiles(); }
 
 std::string LanguageName(const std::string& file) { return fs::path(file).stem().string(); }
 
@@ -209,14 +189,7 @@ TEST_F(TrainingTips, EveryBalloonPointsAtItsBlockAndHidesNone) {
     ASSERT_TRUE(SolveLevel(cells, &solution));
     play::MoveTo(630, 470);
     play::StartLevel(last);
-    for (const SolverAction& a : solution) {
-      if (a.kind == SolverSwap) {
-        play::Swap(a.col, a.row, a.col2, a.row2);
-      } else {
-        play::DragMarbleTo(a.col, a.row);
-        play::RunUntilIdle();
-      }
-    }
+    play::PlayActions(solution);
     ASSERT_TRUE(levelWon) << LanguageName(file);
     play::MoveTo(630, 470);
     ASSERT_TRUE(play::RunUntil([] { return TipShown() != 0; }, 50)) << LanguageName(file);
