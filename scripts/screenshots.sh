@@ -4,8 +4,8 @@
 # and a block held) and the level editor.
 #   scripts/screenshots.sh [build folder] [training]   (default: build)
 # With "training", it shoots instead every tip of the training world in
-# every language (training-<language>-<stage>.png), and the closing word
-# after the last level.
+# every language (training-<language>-<stage>.png), and the closing word the
+# menu says after the last level (stage 70).
 # The game must be built (build/game holds the binary and its data).
 # Screenshots go to <build folder>/screenshots/.
 set -euo pipefail
@@ -138,7 +138,8 @@ training_tour() {
       # The warp beside the start leads to the other one, at 4, 2.
       [ "$target" = "2 0" ] && at_col=4 at_row=2
     done
-    shot "training-${languages[$i]}-70" 0.6
+    # The won level gives way to the menu, which says a closing word.
+    shot "training-${languages[$i]}-70" 3.0
     stop_game
   done
 }

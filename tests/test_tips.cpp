@@ -13,6 +13,7 @@
 #include "frontend/tips.h"
 #include "game/board.h"
 #include "game/gamescene.h"
+#include "frontend/screens.h"
 #include "game/marble.h"
 #include "shell/actor.h"
 #include "shell/input.h"
@@ -319,46 +320,59 @@ TEST_F(Tips, ShippedTrainingLevelWithItsTips) {
   EXPECT_EQ(tipStage, 10);
 }
 
-TEST_F(Tips, FinishingTheTrainingWorldShowsAClosingWordBeforeTheMenu) {
+TEST_F(Tips, FinishingTheTrainingWorldLeavesAClosingWordForTheMenu) {
   const play::Level level = {"........", "........", "........", "S#E.....",
                              "........", "........", "........", "........"};
+  auto win = [](int index) {
+    play::MoveTo(630, 470);
+    play::StartLevel(index);
+    play::DragMarbleTo(2, 3);
+    play::RunUntilIdle();
+    HideTip();
+    return levelWon != 0;
+  };
+  auto cancelTransition = [] {
+    transitionActive = 0;
+    pendingScene = nullptr;
+  };
   // Eight levels: the last one has no tips of its own.
   play::LoadWorld(std::vector<play::Level>(8, level), -10, 0);
-  play::MoveTo(630, 470);
-  play::StartLevel(7);
-  play::Frames(20);
-  EXPECT_FALSE(TipShown());
-  play::DragMarbleTo(2, 3);
-  play::RunUntilIdle();
-  ASSERT_TRUE(levelWon);
-  play::Frame();
+  ASSERT_TRUE(win(7));
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());  // not before the game goes back to the menu
+  play::Frames(101);
+  ASSERT_TRUE(transitionActive);
+  EXPECT_EQ(pendingScene->callback, ProgressScene);
+  cancelTransition();
+  ShowTrainingClosingWord();
   ASSERT_TRUE(TipShown());
-  EXPECT_EQ(tipStage, TrainingClosingStage + 1);
-  // The way to the menu waits while the word is up.
-  float countdown = endCountdown;
-  play::Frames(200);
-  EXPECT_TRUE(TipShown());
-  EXPECT_FLOAT_EQ(endCountdown, countdown);
-  EXPECT_FALSE(transitionActive);
-  // Read and clicked away, the countdown runs out and the menu follows.
-  play::MoveTo(630, 470);
-  play::Click();
-  EXPECT_FALSE(TipShown());
-  play::Frames(100);
-  EXPECT_TRUE(transitionActive);
-  EXPECT_EQ(GetCurrentLevel(), 0);
-  transitionActive = 0;
-  pendingScene = nullptr;
-
-  // Any other level of the training world goes on without a word, even
-  // with its own tips up.
-  play::StartLevel(6);
-  play::DragMarbleTo(2, 3);
-  play::RunUntilIdle();
-  ASSERT_TRUE(levelWon);
-  countdown = endCountdown;
-  play::Frame();
-  EXPECT_LT(endCountdown, countdown);
-  EXPECT_LT(tipStage, TrainingClosingStage);
+  int x, y, pointer;
+  TipPoint(&x, &y, &pointer);
+  EXPECT_EQ(x, 360);  // at the world list, as the help on choosing a world
+  EXPECT_EQ(y, 118);
+  EXPECT_EQ(pointer, 4);
   HideTip();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());  // said once
+
+  // Leaving the won last level with Escape keeps neither it nor the word.
+  ASSERT_TRUE(win(7));
+  play::PressKey(27);
+  cancelTransition();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
+  // Nor does any other level of the training world, or the last level of
+  // any other world, leave a word.
+  ASSERT_TRUE(win(6));
+  play::Frames(101);
+  EXPECT_EQ(GetCurrentLevel(), 7);
+  HideTip();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
+  play::LoadWorld(std::vector<play::Level>(2, level), 1, 0);
+  ASSERT_TRUE(win(1));
+  play::Frames(101);
+  cancelTransition();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
 }

@@ -18,11 +18,13 @@
 #include "display/display.h"
 #include "display/draw.h"
 #include "display/text.h"
+#include "frontend/screens.h"
 #include "frontend/tips.h"
 #include "game/board.h"
 #include "game/gamescene.h"
 #include "solver.h"
 #include "shell/input.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "support/data_support.h"
 #include "support/play.h"
@@ -50,6 +52,7 @@ enum Target {
   AtFixed,   // a block that cannot be swapped
   AtPocket,  // the give-up pocket of the HUD
   AtScore,   // the score of the HUD
+  AtWorlds,  // the menu's world list
   AtNothing  // a word that points at nothing on the board
 };
 
@@ -65,7 +68,7 @@ const StageSubject subjects[] = {
     {12, AtCoin, 0},         {20, AtCode, CellSkull}, {21, AtFixed, 0},
     {30, AtArrow, 0},        {31, AtPocket, 0},       {40, AtCode, CellWarp},
     {50, AtCode, CellBomb},  {51, AtScore, 0},        {60, AtCode, CellKey},
-    {61, AtCode, CellStones}, {70, AtCode, CellExit}, {999, AtNothing, 0},
+    {61, AtCode, CellStones}, {70, AtWorlds, 0}, {999, AtNothing, 0},
 };
 
 // The stages each training level shows, in order.
@@ -116,11 +119,11 @@ void CheckBalloon(const std::string& where, int stage) {
     case AtFixed: EXPECT_TRUE(code >= 0 && IsFixedCell(code)) << code; break;
     case AtPocket: EXPECT_TRUE(InsideRect(x, y, {41, 298, 60, 60})); break;
     case AtScore: EXPECT_TRUE(InsideRect(x, y, {44, 152, 125, 30})); break;
+    case AtWorlds: EXPECT_TRUE(InsideRect(x, y, {342, 60, 230, 128})); return;  // no board
     case AtNothing: break;
   }
 
-  // No block of the board under the balloon, while there is a level to play.
-  if (levelWon) return;
+  // No block of the board under the balloon.
   for (int r = 0; r < 8; r++)
     for (int c = 0; c < 8; c++) {
       if (!HasBlock(c, r)) continue;
@@ -163,6 +166,10 @@ class TrainingTips : public ::testing::Test {
   void SetUp() override {
     if (!FontsBuilt()) GTEST_SKIP() << "Fonts.gfx is not built yet";
     play::SetUp();
+    // The menu's own picture, for the closing word shown there.
+    std::error_code error;
+    fs::copy_file(gameDir + "/Graphics/Progress.gfx", play::fixtureDir + "/Graphics/Progress.gfx",
+                  fs::copy_options::skip_existing, error);
   }
   void TearDown() override {
     HideTip();
@@ -181,7 +188,8 @@ TEST_F(TrainingTips, EveryBalloonPointsAtItsBlockAndHidesNone) {
     for (int level = 0; level < 7; level++)
       EXPECT_EQ(WatchTips(file, level), levelStages[level]) << LanguageName(file) << " level " << level;
 
-    // The last level, played to its end, closes the training with a word.
+    // The last level, played to its end, leads to the menu, which says a
+    // closing word.
     int last = CurrentWorld->levelCount - 1;
     int cells[64];
     for (int i = 0; i < 64; i++) cells[i] = CurrentWorld->cells[last * 64 + i];
@@ -192,9 +200,11 @@ TEST_F(TrainingTips, EveryBalloonPointsAtItsBlockAndHidesNone) {
     play::PlayActions(solution);
     ASSERT_TRUE(levelWon) << LanguageName(file);
     play::MoveTo(630, 470);
-    ASSERT_TRUE(play::RunUntil([] { return TipShown() != 0; }, 50)) << LanguageName(file);
-    EXPECT_EQ(tipStage, TrainingClosingStage + 1);
-    CheckBalloon(Where(file, last, TrainingClosingStage), TrainingClosingStage);
+    ASSERT_TRUE(play::RunUntil([] { return currentScene != nullptr &&
+                                           currentScene->callback == ProgressScene &&
+                                           TipShown() != 0; }, 400))
+        << LanguageName(file) << ": no closing word on the menu";
+    CheckBalloon(LanguageName(file) + ", the closing word on the menu", 70);
     HideTip();
   }
 }

@@ -96,8 +96,7 @@ struct StageTip {
 // so that each point lands on the block its text is about: the marble and
 // the exit (level 0), a gem, the exit and a coin (1), the skull and a steel
 // plate (2), an arrow and the give-up pocket (3), a warp (4), a bomb and
-// the score (5), the key and the stones (6). Stage 70 closes the training
-// world: it points at the marble resting on the last level's exit.
+// the score (5), the key and the stones (6).
 const StageTip stageTips[] = {
     {1, TextTrainingTips1, 380, 212, 1},   {2, TextTrainingTips2, 476, 212, 2},
     {10, TextTrainingTips21, 380, 66, 1},  {11, TextTrainingTips10, 407, 95, 3},
@@ -106,9 +105,11 @@ const StageTip stageTips[] = {
     {31, TextTrainingTips31, 90, 314, 3},  {40, TextTrainingTips40, 403, 235, 1},
     {50, TextTrainingTips50, 475, 378, 2}, {51, TextTrainingTips5, 100, 160, 1},
     {60, TextTrainingTips60, 356, 139, 1}, {61, TextTrainingTips3, 340, 191, 4},
-    {TrainingClosingStage, TextTrainingTips70, 332, 226, 1},
     {999, -1, 403, 208, 1},
 };
+
+// The closing word of the training world waits for the menu.
+int closingWordPending = False;
 
 }  // namespace
 
@@ -312,8 +313,13 @@ int RequesterRect(int* x, int* y, int* width, int* height) {
   return True;
 }
 
-int TrainingEndHeld() {
-  return tipStage == TrainingClosingStage || (tipStage == TrainingClosingStage + 1 && tip.shown);
+void TrainingWorldFinished() { closingWordPending = True; }
+
+void ShowTrainingClosingWord() {
+  if (!closingWordPending) return;
+  closingWordPending = False;
+  // Where the help on choosing a world points: at the world list.
+  ShowTip(360, 118, GetText(TextTrainingTips70), 4, False);
 }
 
 void TrainingTipActor(Actor* actor) {

@@ -8,9 +8,6 @@ typedef void (*RequesterCallback)();
 extern int tipStage;
 extern int trainingLock;
 
-// The stage of the word that closes the training world, shown when its
-// last level is won.
-constexpr int TrainingClosingStage = 70;
 
 void ShowTip(int x, int y, const char* text, int pointer, int hover);
 void RunTip();
@@ -24,9 +21,12 @@ void ClickRequester();
 void CloseRequester();
 int RequesterOpen();
 void TrainingTipActor(Actor* actor);
-// True while the closing word of the training world waits to open or is
-// up: the won level's countdown to the menu holds until it is read.
-int TrainingEndHeld();
+// The game scene calls this when the training world's last level has been
+// won and the game goes back to the menu; the menu then says a closing word.
+void TrainingWorldFinished();
+// Called by the menu on entering: once after TrainingWorldFinished, shows
+// the closing word, pinned, pointing at the worlds to play next.
+void ShowTrainingClosingWord();
 // The point the shown balloon touches and its pointer mode; false when no
 // balloon is shown.
 int TipPoint(int* x, int* y, int* pointer);

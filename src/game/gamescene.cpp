@@ -127,13 +127,18 @@ void GameFrame() {
     return;
   }
 
-  // A won level's countdown waits while the training world's closing word
-  // is up.
-  if (endCountdown >= 0 && !(levelWon && TrainingEndHeld())) {
+  if (endCountdown >= 0) {
     endCountdown -= frameStep;
     if (endCountdown < 0) {
-      if (levelWon) NextLevel();
-      else SwitchScene(GameScene);
+      if (levelWon) {
+        // The training world's last level: the menu will say a closing word.
+        if (CurrentWorld != nullptr && CurrentWorld->number == -10 &&
+            GetCurrentLevel() == CurrentWorld->levelCount - 1)
+          TrainingWorldFinished();
+        NextLevel();
+      } else {
+        SwitchScene(GameScene);
+      }
       return;
     }
   }
@@ -212,10 +217,6 @@ void CompleteLevel() {
   if (swapBonus < 0) swapBonus = 0;
   AddScore(500 + 50 * board.blocksLeft + swapBonus);
   PlayIfLoaded(sndLevelCompleted);
-  // The training world's last level: a closing word before the menu.
-  if (CurrentWorld != nullptr && CurrentWorld->number == -10 &&
-      GetCurrentLevel() == CurrentWorld->levelCount - 1)
-    tipStage = TrainingClosingStage;
 }
 
 void UpdatePocket() {
