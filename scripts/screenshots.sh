@@ -79,8 +79,15 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$win" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" || true
 }
 # Pointer moves and clicks in the game's own 640 x 480 coordinates.
+# A game still starting may make its window again: then look for it anew.
 move() {
-  xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) $(( ($2 * 2 + 1) * HEIGHT / 960 ))
+  if ! xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) \
+       $(( ($2 * 2 + 1) * HEIGHT / 960 )) 2> /dev/null; then
+    sleep 1
+    find_window
+    geometry
+    xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) $(( ($2 * 2 + 1) * HEIGHT / 960 ))
+  fi
   sleep 0.15
 }
 click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep "${3:-0.4}"; }
