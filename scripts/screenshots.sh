@@ -45,7 +45,7 @@ start_game() {
   work=$(mktemp -d)
   cp -r "$game/." "$work/"
   rm -f "$work/Games.bin"
-  (cd "$work" && exec ./vantrel > "$out/game.log" 2>&1) &
+  (cd "$work" && VANTREL_HOME="$work" exec ./vantrel > "$out/game.log" 2>&1) &
   game_pid=$!
   find_window
   sleep 2
