@@ -97,6 +97,8 @@ void CheckBalloon(const std::string& where, int stage) {
   int x, y, pointer, left, top, w, h;
   ASSERT_TRUE(TipPoint(&x, &y, &pointer)) << where;
   ASSERT_TRUE(TipRect(&left, &top, &w, &h)) << where;
+  std::printf("%s: point %d,%d mode %d, balloon %d,%d %dx%d\n", where.c_str(), x, y, pointer,
+              left, top, w, h);
   SCOPED_TRACE(where + ": balloon " + std::to_string(left) + "," + std::to_string(top) + " " +
                std::to_string(w) + "x" + std::to_string(h));
   EXPECT_GE(left, 0);
