@@ -4,15 +4,19 @@
 # and a block held) and the level editor; then the first level of every
 # world in the game's Worlds/ folder, each in its own scene
 # (world-<file>.png).
-#   scripts/screenshots.sh [build folder] [worlds]   (default: build)
-# With "worlds", only the worlds' first levels are shot.
+#   scripts/screenshots.sh [build folder] [worlds|training]   (default: build)
+# With "worlds", only the worlds' first levels are shot. With "training", it
+# shoots instead every tip of the training world in every language
+# (training-<language>-<stage>.png), and the closing word the menu says
+# after the last level (stage 70).
 # The game must be built (build/game holds the binary and its data).
 # Screenshots go to <build folder>/screenshots/.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+tour="${2:-}"
 only_worlds=""
-if [ "${2:-}" = "worlds" ]; then only_worlds=1; fi
+if [ "$tour" = "worlds" ]; then only_worlds=1; fi
 game="$build/game"
 out="$build/screenshots"
 mkdir -p "$out"
@@ -114,7 +118,55 @@ shot() {
   echo "  $out/$1.png"
 }
 
+# The training world in every language: each level from its start, every
+# tip read and clicked away, then the level skip (a click on the rightmost
+# pixel column) to the next one; the last level is played to its end.
+training_tour() {
+  local languages=(Deutsch English Francais)
+  local stages=("1 2" "10 11 12" "20 21" "30 31" "40" "50 51" "60 61")
+  for i in 0 1 2; do
+    open_game
+    click 320 240 2.5
+    # The language list is open at start-up; its rows are 18 pixels apart.
+    # Clicked twice, in case the menu was still fading in the first time.
+    click 100 $((336 + 18 * i)) 1.0
+    click 100 $((336 + 18 * i)) 1.0
+    click 560 463 3.5
+    for level in 0 1 2 3 4 5 6; do
+      move 630 20
+      sleep 1.2
+      for stage in ${stages[$level]}; do
+        shot "training-${languages[$i]}-$stage" 0.6
+        click 630 20 0.3
+      done
+      click 639 240 0.4
+    done
+    # Level 7 skipped; level 8 played: through the warp, round the loop for
+    # the coins and the gem, then over the bomb to the exit. The board is
+    # five by five, its top-left cell at 308, 120.
+    click 639 240 1.8
+    local at_col=0 at_row=0
+    for target in "2 0" "4 4" "2 4" "2 2" "0 2"; do
+      set -- $target
+      drag $((332 + 48 * at_col)) $((144 + 48 * at_row)) $((332 + 48 * $1)) $((144 + 48 * $2))
+      move 630 20
+      sleep 2.8
+      at_col=$1 at_row=$2
+      # The warp beside the start leads to the other one, at 4, 2.
+      [ "$target" = "2 0" ] && at_col=4 at_row=2
+    done
+    # The won level gives way to the menu, which says a closing word.
+    shot "training-${languages[$i]}-70" 3.0
+    stop_game
+  done
+}
+
 echo "Screenshots:"
+if [ "$tour" = "training" ]; then
+  training_tour
+  echo "done"
+  exit 0
+fi
 if [ -z "$only_worlds" ]; then
 open_game
 sleep 2

@@ -611,13 +611,13 @@ TEST_F(ArtTest, FontsHaveEveryGlyphOfTheirRanges) {
   auto f = Load(gameDir + "/Graphics/Fonts.gfx");
   ASSERT_TRUE(f);
   ASSERT_GE(f->image.frameCount, FontFrames);
+  // Line heights by FontFace.
   const int lines[4] = {BodyLineHeight, 24, 16, 22};
-  for (int i = 0; i < 4; ++i) {
-    const FontRange& r = fontRanges[i];
+  for (const FontRange& r : fontRanges) {
     for (int code = r.firstCode; code <= r.lastCode; ++code) {
       const SpriteFrame& g = f->Frame(r.base + code - 32);
       EXPECT_GT(g.logicalWidth, 1) << r.what << " code " << code;
-      EXPECT_EQ(g.logicalHeight, lines[i]) << r.what << " code " << code;
+      EXPECT_EQ(g.logicalHeight, lines[r.face]) << r.what << " code " << code;
       bool blank = code == 32 || code == 127 || code == 129 || code == 141 || code == 143 ||
                    code == 144 || code == 157 || code == 160;
       if (blank) continue;
@@ -629,7 +629,7 @@ TEST_F(ArtTest, FontsHaveEveryGlyphOfTheirRanges) {
   }
   // Every body glyph, accents and descenders included, stays inside the
   // 18-pixel row of a list.
-  for (int code = 33; code <= 239; ++code) {
+  for (int code = 33; code <= BodyLastCode; ++code) {
     int frame = BodyFontBase + code - 32;
     const SpriteFrame& g = f->Frame(frame);
     for (int y = 0; y < g.height; ++y)
@@ -682,11 +682,11 @@ TEST_F(ArtTest, FontsCoverTheShippedLanguages) {
       for (unsigned char c : text) {
         if (c < 32) continue;  // line breaks kept in long texts are not drawn
         if (heading)
-          EXPECT_TRUE(hasGlyph(HeadingFontBase, 255, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(HeadingFontBase, HeadingLastCode, c)) << path << " " << key << " code " << (int)c;
         else if (label)
-          EXPECT_TRUE(hasGlyph(LabelFontBase, 223, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(LabelFontBase, LabelLastCode, c)) << path << " " << key << " code " << (int)c;
         else
-          EXPECT_TRUE(hasGlyph(BodyFontBase, 239, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(BodyFontBase, BodyLastCode, c)) << path << " " << key << " code " << (int)c;
       }
     }
   }
