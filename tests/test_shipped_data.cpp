@@ -21,7 +21,7 @@
 #include "data/world.h"
 #include "game/board.h"
 #include "game/gamescene.h"
-#include "solver.h"
+#include "game/solver.h"
 #include "support/data_support.h"
 #include "support/play.h"
 

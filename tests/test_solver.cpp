@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/world.h"
-#include "solver.h"
+#include "game/solver.h"
 
 namespace {
 

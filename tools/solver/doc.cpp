@@ -1,0 +1,1 @@
+int DocCommand(int, char**) { return 2; }

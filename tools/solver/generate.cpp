@@ -1,0 +1,1 @@
+int GenerateCommand(int, char**) { return 2; }
