@@ -402,10 +402,10 @@ bool Hopeless(const Pos& p) {
 
 // The step from p in direction d into *q; a position that can no longer be
 // won counts as lost.
-Outcome Advance(const Pos& p, int d, Pos* q) {
+Outcome Advance(const Pos& p, int d, Pos* q, bool judge = true) {
   *q = p;
   Outcome outcome = Step(q, d);
-  if (outcome == Alive && Hopeless(*q)) return Lost;
+  if (judge && outcome == Alive && Hopeless(*q)) return Lost;
   return outcome;
 }
 
@@ -541,7 +541,8 @@ SolverAction ActionFrom(const Key& from, uint16_t action) {
 // with s swaps never keeps the positions of s + 1.
 void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, ExactResult* out) {
   *out = ExactResult();
-  if (Hopeless(start)) {
+  bool plain = options.plainSearch != 0;
+  if (!plain && Hopeless(start)) {
     out->proof = out->states = 1;
     return;
   }
@@ -581,7 +582,7 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
         for (int d = 0; d < 4; d++) {
           if (!CanStep(p, d)) continue;
           Pos q;
-          Outcome outcome = Advance(p, d, &q);
+          Outcome outcome = Advance(p, d, &q, !plain);
           if (outcome == Lost) continue;
           if (outcome == Won) {
             out->solvable = 1;
@@ -616,7 +617,7 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
       int moves = s.reached[index].moves;
       Pos p;
       Unpack(key, &p);
-      int count = ListSwaps(p, false, swaps);
+      int count = ListSwaps(p, plain, swaps);
       // All the keys first, their table places fetched ahead, then the look-ups.
       for (int k = 0; k < count; k++) {
         swapped[k] = SwapKey(key, hash, swaps[k] / 64, swaps[k] % 64, &swappedHash[k]);

@@ -29,6 +29,10 @@ struct SolverOptions {
   // When set and raised (by another thread), a search stops at once and
   // gives up.
   const std::atomic<int>* cancel = nullptr;
+  // Non-zero: the exact search tries every swap at every rest and goes on
+  // from positions it knows to be lost; slow, for checking that what it
+  // leaves out never changes an answer.
+  int plainSearch = 0;
 };
 
 struct SolverStats {
