@@ -523,6 +523,9 @@ struct ExactSearch {
 struct ExactResult {
   int solvable = 0;  // 1 won, 0 none, -1 gave up
   int swaps = 0, moves = 0;
+  // Every cell a step made without swaps can read, from any position the
+  // level reaches without a swap (known once that layer is spent).
+  uint64_t firstLayerReads = 0;
   long proof = 0, states = 0;
   std::vector<SolverAction> solution;
 };
@@ -546,9 +549,14 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
     out->proof = out->states = 1;
     return;
   }
-  ExactSearch s;
+  // One workspace a thread, kept between searches, so that its memory is
+  // not handed back and asked for again each time.
+  static thread_local ExactSearch s;
   int maxSwaps = std::max(0, std::min(options.maxSwaps, 60));
   s.buckets.resize(MaxMoves + 1);
+  for (std::vector<uint32_t>& b : s.buckets) b.clear();
+  s.reached.clear();
+  s.full = false;
   s.table.Reset();
   s.maxStates = std::max(options.maxStates, 1L);
   s.table.room = (size_t)s.maxStates + 4096;
@@ -579,6 +587,7 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
         Key key = s.table.keys[index];
         Pos p;
         Unpack(key, &p);
+        if (sw == 0) out->firstLayerReads |= SwapZone(p) | Bit(p.marble);
         for (int d = 0; d < 4; d++) {
           if (!CanStep(p, d)) continue;
           Pos q;
@@ -715,12 +724,29 @@ struct WinSearch {
   }
 };
 
+// One question about a first action: can the level be won from q with
+// budget swaps (or, ever, with up to budget)? Each question may search a
+// quarter of the limit; the memory of answers is forgotten when it fills
+// half of it, so that no question goes unsettled for want of room.
+int Ask(WinSearch* wins, const SolverOptions& options, const Pos& q, int budget, bool ever) {
+  if ((long)wins->table.keys.size() > options.maxStates / 2) wins->Reset(options);
+  wins->work = 0;
+  wins->workLimit = options.maxStates / 4;
+  return ever ? wins->CanEverWin(q, budget) : wins->CanWin(q, budget);
+}
+
 // ---- The random walk -------------------------------------------------------------------
 
+// The walk of a player who, at every rest, steps to a neighbour chosen at
+// random: the plain walker among every step the game allows; the careful
+// one only among steps that do not lose the marble there and then (onto a
+// skull, a lock, a lone warp, the exit too early, or by an arrow into a
+// hole), which anyone can see coming.
 struct WalkSearch {
   PositionTable table;
   std::vector<double> chance;
   long limit = 0;
+  bool careful = false;
   bool overflow = false;
   const SolverOptions* options = nullptr;
 
@@ -734,12 +760,13 @@ struct WalkSearch {
     int count = 0;
     for (int d = 0; d < 4; d++) {
       if (!CanStep(p, d)) continue;
+      Pos q = p;
+      Outcome outcome = Step(&q, d);
+      if (careful && outcome == Lost) continue;
       count++;
-      Pos q;
-      Outcome outcome = Advance(p, d, &q);
       if (outcome == Won)
         sum += 1;
-      else if (outcome == Alive)
+      else if (outcome == Alive && !Hopeless(q))
         sum += Walk(q);
     }
     double value = count ? sum / count : 0;
@@ -749,6 +776,18 @@ struct WalkSearch {
       overflow = true;
     return value;
   }
+
+  // The chance from p, or -1 when there were too many positions.
+  double Chance(const Pos& p, bool carefully) {
+    table.Reset();
+    chance.clear();
+    careful = carefully;
+    overflow = false;
+    double value = Walk(p);
+    walked += (long)chance.size();
+    return overflow ? -1 : value;
+  }
+  long walked = 0;
 };
 
 // Plays the first count actions of a line into *p: Alive when they were
@@ -870,7 +909,7 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
   Pos start;
   if (!StartPosition(cells, &start)) {
     f->solvable = 0;
-    f->walkWin = 0;
+    f->walkWin = f->carefulWin = 0;
     f->difficulty = DifficultyScore(*f);
     return;
   }
@@ -884,7 +923,7 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
   f->states = exact.states;
 
   // The first actions.
-  WinSearch wins;
+  static thread_local WinSearch wins;
   wins.Reset(*options);
   for (int d = 0; d < 4; d++) {
     if (!CanStep(start, d)) continue;
@@ -903,15 +942,12 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
       f->unsettled++;
       continue;
     }
-    wins.work = 0;
-    wins.workLimit = options->maxStates / 4;
-    int keeps = f->solvable == 1 ? wins.CanWin(q, f->swaps) : 0;
+    int keeps = f->solvable == 1 ? Ask(&wins, *options, q, f->swaps, false) : 0;
     if (keeps == 1) {
       f->keepMoves++;
       continue;
     }
-    wins.work = 0;
-    int ever = keeps < 0 ? -1 : wins.CanEverWin(q, options->maxSwaps);
+    int ever = keeps < 0 ? -1 : Ask(&wins, *options, q, options->maxSwaps, true);
     if (ever == 0)
       f->deadMoves++;
     else if (ever < 0)
@@ -921,11 +957,14 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
   f->firstSwaps = ListSwaps(start, true, swaps);
   if (f->solvable == 1 && f->swaps > 0) {
     for (int k = 0; k < f->firstSwaps; k++) {
+      // With one swap to spend, a first swap of two cells that no step
+      // without swaps ever reads changes nothing those steps do: the level
+      // stays as far from a win as it was.
+      uint64_t pair = Bit(swaps[k] / 64) | Bit(swaps[k] % 64);
+      if (f->swaps == 1 && !(pair & exact.firstLayerReads)) continue;
       Pos q = start;
       std::swap(q.cell[swaps[k] / 64], q.cell[swaps[k] % 64]);
-      wins.work = 0;
-      wins.workLimit = options->maxStates / 4;
-      int keeps = wins.CanWin(q, f->swaps - 1);
+      int keeps = Ask(&wins, *options, q, f->swaps - 1, false);
       if (keeps == 1)
         f->keepSwaps++;
       else if (keeps < 0)
@@ -935,20 +974,17 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
     f->unsettled += f->firstSwaps;
   }
 
-  // The random walk.
-  WalkSearch walk;
-  walk.table.Reset();
+  // The random walks.
+  static thread_local WalkSearch walk;
+  walk.walked = 0;
   walk.limit = options->maxStates;
   walk.options = options;
-  double chance = walk.Walk(start);
-  f->walkWin = walk.overflow ? -1 : chance;
+  f->walkWin = walk.Chance(start, false);
+  f->carefulWin = walk.Chance(start, true);
   Pos after;
-  if (f->solvable == 1 && f->swaps > 0 && !walk.overflow &&
-      AfterSwaps(start, exact.solution, &after)) {
-    chance = walk.Walk(after);
-    f->walkAfterSwaps = walk.overflow ? -1 : chance;
-  }
-  f->walkPositions = (long)walk.chance.size();
+  if (f->solvable == 1 && f->swaps > 0 && AfterSwaps(start, exact.solution, &after))
+    f->walkAfterSwaps = walk.Chance(after, true);
+  f->walkPositions = walk.walked;
   f->seconds = Seconds(began);
   f->difficulty = DifficultyScore(*f);
 }
@@ -959,7 +995,7 @@ double DifficultyScore(const LevelFigures& f) {
   int choices = f.swaps > 0 ? f.firstMoves + f.firstSwaps : f.firstMoves;
   int good = f.swaps > 0 ? f.keepMoves + f.keepSwaps : f.keepMoves;
   if (good > 0 && choices > good) score += std::log2((double)choices / good);
-  double walk = f.swaps > 0 ? f.walkAfterSwaps : f.walkWin;
+  double walk = f.swaps > 0 ? f.walkAfterSwaps : f.carefulWin;
   const double walkCap = 12;
   if (walk < 0 || walk <= std::exp2(-walkCap))
     score += walkCap;

@@ -88,9 +88,13 @@ struct LevelFigures {
   // every rest, and never swaps, wins; -1 when there were too many
   // positions to settle it.
   double walkWin = -1;
-  // For a level that needs swaps (where walkWin is 0): the same chance once
-  // the best line's swaps are made, all at the start when the line still
-  // plays that way, else from its last swap on; -1 when not settled.
+  // The same for a careful player, who never takes a step that loses the
+  // marble there and then (onto a skull, a lock, a lone warp, the exit
+  // with gems left, or through an arrow into a hole).
+  double carefulWin = -1;
+  // For a level that needs swaps (where both walks are 0): the careful
+  // walk once the best line's swaps are made, all at the start when the
+  // line still plays that way, else from its last swap on.
   double walkAfterSwaps = -1;
   long walkPositions = 0;  // positions the random walks went through
   double seconds = 0;      // time taken by all the searches
@@ -106,8 +110,8 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
 //   4 per swap needed
 //   + log2(legal first actions / first actions on a best line): moves only
 //     when no swap is needed, moves and swaps when one is
-//   + log2(1 / random-walk win chance), at most 12; for a level that needs
-//     swaps, the walk after them (walkAfterSwaps)
+//   + log2(1 / careful random walk's win chance), at most 12; for a level
+//     that needs swaps, the careful walk after them (walkAfterSwaps)
 //   + 1.5 x log10(proof positions / actions), the search beyond the length
 //     of the line itself, never below 0
 // A corridor of any length scores 0. An unsolvable or unsettled level

@@ -105,9 +105,10 @@ const char* const figuresLegend =
     "        can be won with no more swaps in all); dead: first moves that lose or strand\n"
     "        the marble; ? first actions not settled within the search limit\n"
     "walk    chance that stepping to a random neighbour at every rest, never swapping, wins;\n"
-    "        after: the same once the best line's swaps are made (levels that need swaps)\n"
+    "        careful: the same, never taking a step that loses the marble there and then;\n"
+    "        after: the careful walk once the best line's swaps are made (levels with swaps)\n"
     "score   difficulty = 4 x swaps + log2(first choices / good ones)\n"
-    "        + log2(1 / walk, or 1 / after when swaps are needed), at most 12\n"
+    "        + log2(1 / careful, or 1 / after when swaps are needed), at most 12\n"
     "        + 1.5 x log10(proof / actions), at least 0\n"
     "        the first choices count swaps only when the level needs one\n";
 
@@ -121,9 +122,9 @@ void PrintReport(std::FILE* out, const std::vector<LevelEntry>& entries) {
     if (e.world != world || &e == &entries.front()) {
       world = e.world;
       std::fprintf(out, "\n%s (number %d)\n", e.world.c_str(), e.number);
-      std::fprintf(out, "%5s %6s %-10s %5s %7s %9s %9s %9s %4s %3s %8s %8s %6s\n", "level",
+      std::fprintf(out, "%5s %6s %-10s %5s %7s %9s %9s %9s %4s %3s %8s %8s %8s %6s\n", "level",
                    "blocks", "kinds", "swaps", "actions", "proof", "first", "keep", "dead", "?",
-                   "walk", "after", "score");
+                   "walk", "careful", "after", "score");
     }
     char swaps[16], actions[16], first[24], keep[24];
     if (f.solvable == 1) {
@@ -135,10 +136,11 @@ void PrintReport(std::FILE* out, const std::vector<LevelEntry>& entries) {
     }
     std::snprintf(first, sizeof first, "%d+%d", f.firstMoves, f.firstSwaps);
     std::snprintf(keep, sizeof keep, "%d+%d", f.keepMoves, f.keepSwaps);
-    std::fprintf(out, "%5d %6d %-10s %5s %7s %9ld %9s %9s %4d %3d %8s %8s %6.1f\n", e.level,
+    std::fprintf(out, "%5d %6d %-10s %5s %7s %9ld %9s %9s %4d %3d %8s %8s %8s %6.1f\n", e.level,
                  f.blocks, KindSymbols(f.kinds).c_str(), swaps, actions, f.proof, first, keep,
                  f.deadMoves, f.unsettled, WalkText(f.walkWin).c_str(),
-                 f.swaps > 0 ? WalkText(f.walkAfterSwaps).c_str() : "", f.difficulty);
+                 WalkText(f.carefulWin).c_str(), f.swaps > 0 ? WalkText(f.walkAfterSwaps).c_str() : "",
+                 f.difficulty);
     positions += f.states + f.walkPositions;
     seconds += f.seconds;
   }
@@ -151,7 +153,7 @@ void PrintReport(std::FILE* out, const std::vector<LevelEntry>& entries) {
 void PrintCsv(std::FILE* out, const std::vector<LevelEntry>& entries) {
   std::fprintf(out,
                "world,number,level,blocks,kinds,solvable,swaps,actions,proof,first_moves,"
-               "first_swaps,keep_moves,keep_swaps,dead_moves,unsettled,walk_win,walk_after_swaps,"
+               "first_swaps,keep_moves,keep_swaps,dead_moves,unsettled,walk_win,careful_win,walk_after_swaps,"
                "difficulty\n");
   for (const LevelEntry& e : entries) {
     const LevelFigures& f = e.figures;
@@ -159,15 +161,24 @@ void PrintCsv(std::FILE* out, const std::vector<LevelEntry>& entries) {
     std::string name = "\"";
     for (char c : e.world) name += c == '"' ? std::string("\"\"") : std::string(1, c);
     name += "\"";
-    std::fprintf(out, "%s,%d,%d,%d,%s,%s,%d,%d,%ld,%d,%d,%d,%d,%d,%d,%.6g,%.6g,%.2f\n", name.c_str(),
+    std::fprintf(out, "%s,%d,%d,%d,%s,%s,%d,%d,%ld,%d,%d,%d,%d,%d,%d,%.6g,%.6g,%.6g,%.2f\n", name.c_str(),
                  e.number, e.level, f.blocks, KindSymbols(f.kinds).c_str(),
                  f.solvable == 1 ? "yes" : f.solvable == 0 ? "no" : "unknown", f.swaps, f.actions,
                  f.proof, f.firstMoves, f.firstSwaps, f.keepMoves, f.keepSwaps, f.deadMoves,
-                 f.unsettled, f.walkWin, f.walkAfterSwaps, f.difficulty);
+                 f.unsettled, f.walkWin, f.carefulWin, f.walkAfterSwaps, f.difficulty);
   }
 }
 
 // ---- The campaign's rules ----------------------------------------------------------------
+
+const DifficultyBand campaignBands[LastCampaignWorld] = {
+    {1, 3, 9, 6, "a real choice or two and short mazes; a first swap late in the world"},
+    {2, 6, 12, 9, "one swap to find, or a maze where half the ways lose"},
+    {3, 9, 15, 12, "one or two swaps among many that waste one, longer mazes"},
+    {4, 12, 19, 15.5, "two swaps, rare good first swaps; the last third at the hard end"},
+    {5, 15, 23, 19, "two or three swaps that set each other up, big searches"},
+    {6, 18, 28, 23, "three swaps or more, or proofs of a hundred thousand positions"},
+};
 
 double MedianDifficulty(const std::vector<LevelEntry>& world) {
   if (world.empty()) return 0;

@@ -57,6 +57,16 @@ constexpr int HardSwaps = 3;
 constexpr long HardProof = 100000;
 constexpr int RareSwapOneIn = 20;
 
+// The difficulty each campaign world aims at: most of its levels between
+// low and high, its median near median. Each band's median lies above the
+// one before, as the rules demand of the worlds themselves.
+struct DifficultyBand {
+  int world;
+  double low, high, median;
+  const char* character;  // what its levels are like
+};
+extern const DifficultyBand campaignBands[LastCampaignWorld];
+
 // The median of a world's difficulty scores.
 double MedianDifficulty(const std::vector<LevelEntry>& world);
 // True when a level meets the hard end's demand (see above).

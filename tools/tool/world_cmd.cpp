@@ -91,12 +91,16 @@ int FromText(const char* in, const char* out) {
 
 }  // namespace
 
+int WorldSheet(int argc, char** argv);  // sheet_cmd.cpp
+
 int WorldCommand(int argc, char** argv) {
+  if (argc >= 1 && std::strcmp(argv[0], "sheet") == 0) return WorldSheet(argc - 1, argv + 1);
   if (argc >= 2 && argc <= 3 && std::strcmp(argv[0], "to-text") == 0)
     return ToText(argv[1], argc == 3 ? argv[2] : nullptr);
   if (argc == 3 && std::strcmp(argv[0], "from-text") == 0) return FromText(argv[1], argv[2]);
   std::fprintf(stderr,
                "usage: vantrel-tool world to-text FILE.wld [OUT.txt]\n"
-               "       vantrel-tool world from-text FILE.txt OUT.wld\n");
+               "       vantrel-tool world from-text FILE.txt OUT.wld\n"
+               "       vantrel-tool world sheet FILE.wld OUT.png [--game DIR] [--full]\n");
   return 2;
 }
