@@ -89,7 +89,7 @@ TEST_P(CampaignWorld, KeepsTheRules) {
   double previousMedian = previous.empty() ? -1 : MedianDifficulty(previous);
   std::vector<std::string> broken;
   CheckCampaignWorld(world, previousMedian, &broken);
-  std::printf("world %d %s: %zu levels measured in %.2f s, median difficulty %.1f\n", number,
+  std::printf("world %d %s: %zu levels measured in %.3f s, median difficulty %.1f\n", number,
               world.front().world.c_str(), world.size(), seconds, MedianDifficulty(world));
   if (waiting) {
     std::string message = "world " + std::to_string(number) + " " + world.front().world +
@@ -225,14 +225,15 @@ TEST(CampaignCheck, AHandMadeLevelKeepsTheLevelRules) {
   std::string error;
   const std::string text =
       "name Check\nnumber 4\ngems 16\nlevel 0\n"
-      "S###X###\n"
-      "#..#.#.#\n"
-      "#..###.#\n"
-      "#......#\n"
-      "####.###\n"
-      "...#.#..\n"
-      "...###..\n"
-      ".....E..\n";
+      // Left from the start is a dead end; right, a long way to the exit.
+      "###S####\n"
+      ".......#\n"
+      ".#######\n"
+      ".#......\n"
+      ".#######\n"
+      ".......#\n"
+      ".......#\n"
+      "......E#\n";
   std::string path = "campaign_check.txt";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
@@ -247,8 +248,9 @@ TEST(CampaignCheck, AHandMadeLevelKeepsTheLevelRules) {
   ASSERT_EQ(entries.size(), 1u);
   const LevelFigures& f = entries[0].figures;
   EXPECT_EQ(f.solvable, 1);
-  EXPECT_GE(f.blocks, MinCampaignBlocks);
-  EXPECT_GE(f.deadMoves, 1);
+  EXPECT_EQ(f.blocks, 28);
+  EXPECT_EQ(f.firstMoves, 2);
+  EXPECT_EQ(f.deadMoves, 1);
   std::vector<std::string> broken;
   CheckCampaignWorld(entries, -1, &broken);
   // One level is its own last four and hardest half; only its hard end is

@@ -40,18 +40,38 @@ const DifficultyBand* BandOf(int number) {
 typedef std::vector<LevelEntry> WorldEntries;
 
 // The chart: every level a dot at its difficulty, world after world, each
-// world's band shaded behind it and its median drawn across it.
+// world's band shaded behind it and its median drawn across it. A campaign
+// world not made yet shows its band alone, so the whole way is in view.
 bool DrawChart(const std::vector<WorldEntries>& worlds, const Image* font, const std::string& path) {
-  const int left = 56, right = 24, top = 40, bottom = 64, plotHeight = 300, step = 9, gap = 18;
-  int levels = 0;
-  double highest = 30;
-  for (const WorldEntries& w : worlds) {
-    levels += (int)w.size();
-    for (const LevelEntry& e : w)
-      if (e.figures.difficulty < 100) highest = std::max(highest, e.figures.difficulty);
+  const int left = 56, right = 24, top = 40, bottom = 64, plotHeight = 300, step = 12, gap = 18;
+  const int emptyWidth = 8 * step;
+  struct Column {
+    int number;
+    std::string name;
+    const WorldEntries* entries;
+  };
+  std::vector<Column> columns;
+  for (const WorldEntries& w : worlds)
+    if (!w.empty()) columns.push_back({w.front().number, w.front().world, &w});
+  for (int n = FirstCampaignWorld; n <= LastCampaignWorld; n++) {
+    bool found = false;
+    for (const Column& c : columns) found = found || c.number == n;
+    if (!found) columns.push_back({n, "not made yet", nullptr});
   }
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const Column& a, const Column& b) { return a.number < b.number; });
+  int plotWidth = 0;
+  double highest = 30;
+  for (const Column& c : columns) {
+    plotWidth += (c.entries ? (int)c.entries->size() * step : emptyWidth) + gap;
+    if (const DifficultyBand* band = BandOf(c.number)) highest = std::max(highest, band->high);
+    if (c.entries)
+      for (const LevelEntry& e : *c.entries)
+        if (e.figures.difficulty < 100) highest = std::max(highest, e.figures.difficulty);
+  }
+  const std::string caption = "dots: levels in order; bars: each world's median; shading: its band";
+  plotWidth = std::max(plotWidth, TextWidth(font, 0, caption));
   double scaleTop = 5 * std::ceil(highest / 5);
-  int plotWidth = levels * step + (int)worlds.size() * gap;
   Canvas canvas;
   NewCanvas(&canvas, left + plotWidth + right, top + plotHeight + bottom, ChartBackground);
   auto yOf = [&](double d) {
@@ -65,41 +85,44 @@ bool DrawChart(const std::vector<WorldEntries>& worlds, const Image* font, const
   }
   DrawTintedText(&canvas, font, 0, left, 10, "Difficulty of every level, world by world", TextColour);
   int x = left + gap / 2;
-  for (const WorldEntries& w : worlds) {
-    if (w.empty()) continue;
-    int number = w.front().number;
-    uint32_t colour = WorldColour(number);
-    int width = (int)w.size() * step;
-    if (const DifficultyBand* band = BandOf(number))
-      ShadeBox(&canvas, x - 4, yOf(band->high), width + 8, yOf(band->low) - yOf(band->high), colour, 40);
-    int median = yOf(MedianDifficulty(w));
-    FillBox(&canvas, x - 4, median - 1, width + 8, 3, colour);
-    for (size_t i = 0; i < w.size(); i++) {
-      const LevelFigures& f = w[i].figures;
-      int cx = x + (int)i * step + step / 2;
-      if (f.difficulty >= 100) {
-        // Unsolved or unsettled: a hollow mark at the top.
-        DrawDot(&canvas, cx, top + 3, 3, 0xFFFFFF);
-        DrawDot(&canvas, cx, top + 3, 1, ChartBackground);
-        continue;
-      }
-      DrawLine(&canvas, cx, yOf(0), cx, yOf(f.difficulty), (colour >> 1) & 0x7F7F7F);
-      DrawDot(&canvas, cx, yOf(f.difficulty), 3, colour);
+  for (const Column& c : columns) {
+    uint32_t colour = WorldColour(c.number);
+    int width = c.entries ? (int)c.entries->size() * step : emptyWidth;
+    if (const DifficultyBand* band = BandOf(c.number)) {
+      ShadeBox(&canvas, x - 4, yOf(band->high), width + 8, yOf(band->low) - yOf(band->high), colour,
+               c.entries ? 40 : 20);
+      if (!c.entries) FillBox(&canvas, x - 4, yOf(band->median), width + 8, 1, colour);
     }
-    std::string name = w.front().world;
-    int nameWidth = TextWidth(font, 0, name);
-    DrawTintedText(&canvas, font, 0, x + width / 2 - nameWidth / 2, top + plotHeight + 10, name, colour);
-    std::string numberText = number >= FirstCampaignWorld && number <= LastCampaignWorld
-                                 ? "world " + std::to_string(number)
-                                 : "(" + std::to_string(number) + ")";
+    if (c.entries) {
+      const WorldEntries& w = *c.entries;
+      int median = yOf(MedianDifficulty(w));
+      FillBox(&canvas, x - 4, median - 1, width + 8, 3, colour);
+      for (size_t i = 0; i < w.size(); i++) {
+        const LevelFigures& f = w[i].figures;
+        int cx = x + (int)i * step + step / 2;
+        if (f.difficulty >= 100) {
+          // Unsolved or unsettled: a hollow mark at the top.
+          DrawDot(&canvas, cx, top + 3, 3, 0xFFFFFF);
+          DrawDot(&canvas, cx, top + 3, 1, ChartBackground);
+          continue;
+        }
+        DrawLine(&canvas, cx, yOf(0), cx, yOf(f.difficulty), (colour >> 1) & 0x7F7F7F);
+        DrawDot(&canvas, cx, yOf(f.difficulty), 3, colour);
+      }
+    }
+    int nameWidth = TextWidth(font, 0, c.name);
+    DrawTintedText(&canvas, font, 0, x + width / 2 - nameWidth / 2, top + plotHeight + 10, c.name,
+                   c.entries ? colour : AxisColour);
+    std::string numberText = c.number >= FirstCampaignWorld && c.number <= LastCampaignWorld
+                                 ? "world " + std::to_string(c.number)
+                                 : "(" + std::to_string(c.number) + ")";
     DrawTintedText(&canvas, font, 0, x + width / 2 - TextWidth(font, 0, numberText) / 2,
                    top + plotHeight + 26, numberText, AxisColour);
     x += width + gap;
   }
   FillBox(&canvas, left, top, 1, plotHeight + 1, AxisColour);
   FillBox(&canvas, left, top + plotHeight, plotWidth, 1, AxisColour);
-  DrawTintedText(&canvas, font, 0, left, top + plotHeight + 44,
-                 "dots: levels in order; bars: each world's median; shading: its band", AxisColour);
+  DrawTintedText(&canvas, font, 0, left, top + plotHeight + 44, caption, AxisColour);
   return WriteCanvas(canvas, path.c_str());
 }
 

@@ -426,7 +426,14 @@ int GenerateCommand(int argc, char** argv) {
 
   std::string text;
   text += "# Candidate levels made by vantrel-solve --generate:";
-  for (int i = 0; i < argc; i++) text += std::string(" ") + argv[i];
+  for (int i = 0; i < argc; i++) {
+    // Where the text went is no part of how it was made.
+    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+      i++;
+      continue;
+    }
+    text += std::string(" ") + argv[i];
+  }
   text += "\n# Cells: . hole  E exit  # floor  ^ v < > arrows  X skull  S start  * gem\n";
   text += "# = fixed floor  W warp  o stones  , stones gone  B bomb  k key  L lock  c C coins\n";
   text += "name " + name + "\nnumber " + std::to_string(number) + "\ngems 16\n";
