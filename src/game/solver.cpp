@@ -18,6 +18,11 @@
 // a gem converted by a bomb is lost, and with it the level. A swap exchanges
 // two blocks of different kinds, neither fixed, neither under the marble.
 //
+// Actions are made while the marble rests. A swap the game allows while the
+// marble rolls can be made as well at the rest before, except one: when
+// arrows push the marble back onto the crumbled stones it has just left,
+// those stones may be swapped during the push. That trick is not modelled.
+//
 // Blocks that act alike share one of sixteen pieces, so that a position
 // packs into four 64-bit words and the marble's cell. Gems taken need no
 // place of their own: while the level can still be won they are exactly the
