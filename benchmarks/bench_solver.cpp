@@ -11,11 +11,13 @@
 
 namespace {
 
+// The cells of a level given as the eight rows of its text form.
 std::vector<int> Level(const std::vector<std::string>& rows) {
-  std::vector<int> cells(64, -1);
-  for (size_t r = 0; r < rows.size() && r < 8; r++)
-    for (size_t c = 0; c < rows[r].size() && c < 8; c++) cells[c + 8 * r] = CellFromSymbol(rows[r][c]);
-  return cells;
+  std::string text = "name Bench\nnumber 1\ngems 16\nlevel 0\n";
+  for (const std::string& row : rows) text += row + "\n";
+  static World world;
+  WorldFromText(text, &world, nullptr);
+  return std::vector<int>(world.cells, world.cells + 64);
 }
 
 // The last level of the second world: one swap, a proof of some 9000.

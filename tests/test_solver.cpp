@@ -85,18 +85,6 @@ TEST(Solver, ReplayRefusesWrongActions) {
   EXPECT_FALSE(ReplaySolution(cells.data(), longer));
 }
 
-TEST(Solver, GivesUpAtItsLimit) {
-  // Many movable blocks of different kinds: more positions than allowed.
-  std::vector<int> cells = Level({"S#######", "########", "##X##B##", "##v##^##", "##<##>##",
-                                  "########", "#######L", "######.E"});
-  SolverOptions options;
-  options.maxStates = 500;
-  SolverStats stats;
-  EXPECT_FALSE(SolveLevel(cells.data(), nullptr, &options, &stats));
-  EXPECT_TRUE(stats.gaveUp);
-  EXPECT_LE(stats.states, 500);
-}
-
 }  // namespace
 
 namespace {
@@ -191,13 +179,18 @@ TEST(SolverFigures, BlocksKindsAndTheBestLine) {
   EXPECT_TRUE(ReplaySolution(cells.data(), line));
 }
 
-// A search held to a small limit says so in every figure it could not
-// settle, and never claims a level unsolvable.
+// A search held to a small limit gives up, says so in every figure it could
+// not settle, and never claims a level unsolvable.
 TEST(SolverFigures, UnsettledWithinASmallLimit) {
-  std::vector<int> cells = Level({"S#######", "########", "########", "########", "###X####",
-                                  "########", "#######X", "######XE"});
+  // Many movable blocks of different kinds: more positions than allowed.
+  std::vector<int> cells = Level({"S#######", "########", "##X##B##", "##v##^##", "##<##>##",
+                                  "########", "#######L", "######XE"});
   SolverOptions options;
   options.maxStates = 2000;
+  SolverStats stats;
+  EXPECT_FALSE(SolveLevel(cells.data(), nullptr, &options, &stats));
+  EXPECT_TRUE(stats.gaveUp);
+  EXPECT_LE(stats.states, 2000);
   LevelFigures f;
   MeasureLevel(cells.data(), &options, &f);
   EXPECT_EQ(f.solvable, -1);

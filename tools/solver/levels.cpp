@@ -9,9 +9,7 @@
 
 #include "data/world.h"
 
-namespace {
-
-bool ReadBytes(const char* path, std::string* bytes) {
+bool ReadFileBytes(const char* path, std::string* bytes) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return false;
   bytes->clear();
@@ -23,11 +21,9 @@ bool ReadBytes(const char* path, std::string* bytes) {
   return ok;
 }
 
-}  // namespace
-
 World* ReadAnyWorld(const char* path, std::string* error) {
   std::string bytes;
-  if (!ReadBytes(path, &bytes)) {
+  if (!ReadFileBytes(path, &bytes)) {
     *error = "cannot read it";
     return nullptr;
   }
@@ -65,8 +61,10 @@ std::string KindSymbols(unsigned kinds) {
   return out;
 }
 
-void MeasureWorld(const World* world, const SolverOptions* options, std::vector<LevelEntry>* entries) {
+void MeasureWorld(const World* world, const SolverOptions* options, std::vector<LevelEntry>* entries,
+                  int onlyLevel) {
   for (int level = 0; level < world->levelCount; level++) {
+    if (onlyLevel >= 0 && level != onlyLevel) continue;
     LevelEntry entry;
     entry.world = world->name ? world->name : "";
     entry.number = world->number;

@@ -11,6 +11,8 @@
 
 struct World;
 
+// Reads a whole file; false when it cannot.
+bool ReadFileBytes(const char* path, std::string* bytes);
 // Reads a world file (.wld) or a world in its text form, by content. Null,
 // with the reason in *error, when it cannot. Free it with FreeToolWorld.
 World* ReadAnyWorld(const char* path, std::string* error);
@@ -29,8 +31,10 @@ struct LevelEntry {
   LevelFigures figures;
 };
 
-// Measures every level of a world into entries (appended).
-void MeasureWorld(const World* world, const SolverOptions* options, std::vector<LevelEntry>* entries);
+// Measures every level of a world (or only the one given) into entries
+// (appended).
+void MeasureWorld(const World* world, const SolverOptions* options, std::vector<LevelEntry>* entries,
+                  int onlyLevel = -1);
 
 // A figure as the report writes it: "-" when unsettled.
 std::string WalkText(double walkWin);

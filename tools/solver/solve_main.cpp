@@ -113,24 +113,13 @@ bool MeasureArguments(int argc, char** argv, std::vector<LevelEntry>* entries,
       std::fprintf(stderr, "vantrel-solve: %s: %s\n", path, error.c_str());
       return false;
     }
-    std::vector<LevelEntry> measured;
-    if (onlyLevel >= 0) {
-      if (onlyLevel >= world->levelCount) {
-        std::fprintf(stderr, "vantrel-solve: %s has levels 0 to %d\n", path, world->levelCount - 1);
-        FreeToolWorld(world);
-        return false;
-      }
-      LevelEntry entry;
-      entry.world = world->name ? world->name : "";
-      entry.number = world->number;
-      entry.level = onlyLevel;
-      int cells[64];
-      CopyLevel(world, onlyLevel, cells);
-      MeasureLevel(cells, &options, &entry.figures);
-      measured.push_back(entry);
-    } else {
-      MeasureWorld(world, &options, &measured);
+    if (onlyLevel >= world->levelCount) {
+      std::fprintf(stderr, "vantrel-solve: %s has levels 0 to %d\n", path, world->levelCount - 1);
+      FreeToolWorld(world);
+      return false;
     }
+    std::vector<LevelEntry> measured;
+    MeasureWorld(world, &options, &measured, onlyLevel);
     FreeToolWorld(world);
     entries->insert(entries->end(), measured.begin(), measured.end());
     if (worlds) worlds->push_back(measured);

@@ -6,20 +6,9 @@
 #include <string>
 
 #include "data/world.h"
+#include "levels.h"
 
 namespace {
-
-bool ReadText(const char* path, std::string* text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  text->clear();
-  char buffer[8192];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
 
 bool WriteText(const char* path, const std::string& text) {
   std::FILE* file = std::fopen(path, "wb");
@@ -68,7 +57,7 @@ int ToText(const char* in, const char* out) {
 
 int FromText(const char* in, const char* out) {
   std::string text;
-  if (!ReadText(in, &text)) {
+  if (!ReadFileBytes(in, &text)) {
     std::fprintf(stderr, "vantrel-tool: cannot read %s\n", in);
     return 1;
   }
