@@ -81,6 +81,7 @@ int Clamp(int value, int low, int high) {
 // is raised, and before it frees the record it raises cancel and waits.
 struct SolveJob {
   int cells[LevelCells];
+  long limit = 0;
   std::atomic<int> cancel{0};
   std::atomic<int> done{0};
   int solved = 0;
@@ -96,7 +97,7 @@ int32_t solvedCells[LevelCells];
 
 void RunSolveJob(SolveJob* job) {
   SolverOptions options;
-  options.maxStates = editorSolveLimit;
+  options.maxStates = job->limit;
   options.cancel = &job->cancel;
   job->solved = SolveLevel(job->cells, nullptr, &options, &job->stats) ? 1 : 0;
   job->done.store(1, std::memory_order_release);
@@ -106,6 +107,7 @@ void StartSolve(int level, const int32_t* cells) {
   StopEditorSolve();
   SolveJob* job = new SolveJob;
   for (int i = 0; i < LevelCells; i++) job->cells[i] = cells[i];
+  job->limit = editorSolveLimit;
   solvedLevel = level;
   std::memcpy(solvedCells, cells, sizeof solvedCells);
   std::snprintf(solveText, sizeof solveText, "solving...");

@@ -567,6 +567,12 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
   s.table.room = (size_t)s.maxStates + 4096;
   s.Reach(Pack(start), HashOf(start), UINT32_MAX, 0, 0, 0);
   long closed = 0;
+  // Cancelled, or out of room: the search stops without an answer.
+  auto GiveUp = [&]() {
+    out->solvable = -1;
+    out->states = (long)s.table.keys.size();
+    out->proof = closed;
+  };
   uint16_t swaps[2048];
   std::vector<Key> swapped(2048);
   std::vector<uint64_t> swappedHash(2048);
@@ -583,12 +589,7 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
         r.closed = 1;
         closed++;
         layer.push_back(index);
-        if ((closed & 1023) == 0 && Cancelled(options)) {
-          out->solvable = -1;
-          out->states = (long)s.table.keys.size();
-          out->proof = closed;
-          return;
-        }
+        if ((closed & 1023) == 0 && Cancelled(options)) return GiveUp();
         Key key = s.table.keys[index];
         Pos p;
         Unpack(key, &p);
@@ -615,17 +616,14 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
           }
           s.Reach(Pack(q), HashOf(q), index, (uint16_t)d, sw, mv + 1);
         }
-        if (s.full) {
-          out->solvable = -1;
-          out->states = (long)s.table.keys.size();
-          out->proof = closed;
-          return;
-        }
+        if (s.full) return GiveUp();
       }
     }
     if (sw == maxSwaps) break;
     // The next layer: every swap worth making from every position of this one.
+    long made = 0;
     for (uint32_t index : layer) {
+      if ((++made & 1023) == 0 && Cancelled(options)) return GiveUp();
       Key key = s.table.keys[index];
       uint64_t hash = s.table.hashes[index];
       int moves = s.reached[index].moves;
@@ -639,12 +637,7 @@ void RunExact(const Pos& start, const SolverOptions& options, bool wantPath, Exa
       }
       for (int k = 0; k < count; k++)
         s.Reach(swapped[k], swappedHash[k], index, (uint16_t)(SwapFlag | swaps[k]), sw + 1, moves);
-      if (s.full) {
-        out->solvable = -1;
-        out->states = (long)s.table.keys.size();
-        out->proof = closed;
-        return;
-      }
+      if (s.full) return GiveUp();
     }
   }
   out->states = (long)s.table.keys.size();
