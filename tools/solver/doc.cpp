@@ -132,14 +132,14 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string Markdown(const std::vector<WorldEntries>& worlds, const std::vector<std::string>& paths,
-                     double seconds, long positions) {
+std::string Markdown(const std::vector<WorldEntries>& worlds, const std::string& dir,
+                     const std::vector<std::string>& paths, double seconds, long positions) {
   std::string md;
   md += "# The levels, measured\n\n";
   md += "<!-- Written by vantrel-solve --doc; do not edit by hand: run it again (see\n"
         "     levels-howto.md). -->\n\n";
   md += "Every level of the worlds below, as the solver measures it. Regenerate this page\n"
-        "with `vantrel-solve --doc docs/";
+        "with `vantrel-solve --doc " + dir;
   for (const std::string& p : paths) md += " " + p;
   md += "`; [levels-howto.md](levels-howto.md) tells how to make and judge levels.\n\n";
   md += "![The difficulty of every level along the campaign](levels-chart.png)\n\n";
@@ -307,7 +307,7 @@ int DocCommand(int argc, char** argv) {
   bool ok = DrawChart(journey, font, dir + "/levels-chart.png");
   FreeImage(font);
   if (!ok) return 1;
-  std::string md = Markdown(worlds, paths, seconds, positions);
+  std::string md = Markdown(worlds, dir, paths, seconds, positions);
   std::string mdPath = dir + "/levels.md";
   std::FILE* file = std::fopen(mdPath.c_str(), "wb");
   if (!file || std::fwrite(md.data(), 1, md.size(), file) != md.size()) {
