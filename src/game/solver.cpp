@@ -932,7 +932,8 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
       f->keepMoves++;
       continue;
     }
-    if (outcome == Lost) {
+    // A level that cannot be won cannot be won after its first move either.
+    if (outcome == Lost || f->solvable == 0) {
       f->deadMoves++;
       continue;
     }
@@ -940,7 +941,7 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
       f->unsettled++;
       continue;
     }
-    int keeps = f->solvable == 1 ? Ask(&wins, *options, q, f->swaps, false) : 0;
+    int keeps = Ask(&wins, *options, q, f->swaps, false);
     if (keeps == 1) {
       f->keepMoves++;
       continue;
