@@ -97,35 +97,36 @@ struct FigureCase {
   std::vector<std::string> rows;
   int solvable, swaps, actions;
   long proof;
-  int firstMoves, firstSwaps, keepMoves, keepSwaps, deadMoves;
+  int firstMoves, firstSwaps, keepMoves, keepSwaps, deadMoves, lethalMoves, instantWins;
   double walk, careful, walkAfterSwaps, score;
 };
 
 const FigureCase figureCases[] = {
     // A corridor, however long, scores nothing: nothing to find.
-    {"a short corridor", {"S##E"}, 1, 0, 3, 3, 1, 0, 1, 0, 0, 1.0, 1.0, -1, 0},
-    {"a long corridor", {"S######E"}, 1, 0, 7, 7, 1, 0, 1, 0, 0, 1.0, 1.0, -1, 0},
+    {"a short corridor", {"S##E"}, 1, 0, 3, 3, 1, 0, 1, 0, 0, 0, 0, 1.0, 1.0, -1, 0},
+    {"a long corridor", {"S######E"}, 1, 0, 7, 7, 1, 0, 1, 0, 0, 0, 0, 1.0, 1.0, -1, 0},
     // Left strands the marble at once; right wins. Score: 1 bit for the
     // first choice, 1 for the walk.
-    {"a fork with one dead branch", {"#S#E"}, 1, 0, 2, 2, 2, 0, 1, 0, 1, 0.5, 0.5, -1, 2},
-    // Four ways out of the start, one of them the exit.
-    {"a star", {".E.", "#S#", ".#."}, 1, 0, 1, 1, 4, 0, 1, 0, 3, 0.25, 0.25, -1, 4},
+    {"a fork with one dead branch", {"#S#E"}, 1, 0, 2, 2, 2, 0, 1, 0, 1, 0, 0, 0.5, 0.5, -1, 2},
+    // Four ways out of the start, one of them the exit: a plain walker
+    // finds it a time in four, a careful one always; nothing to find.
+    {"a star", {".E.", "#S#", ".#."}, 1, 0, 1, 1, 4, 0, 1, 0, 3, 0, 1, 0.25, 1.0, -1, 0},
     // Stones carry the marble twice: of the three ways on from them, the
     // exit loses and each of the other two wins half the time; the careful
     // walker never takes the exit too early.
-    {"stones", {".#*", "So#", ".E."}, 1, 0, 6, -1, 1, 2, 1, 0, 0, 1.0 / 3, 0.5, -1, -1},
+    {"stones", {".#*", "So#", ".E."}, 1, 0, 6, -1, 1, 2, 1, 0, 0, 0, 0, 1.0 / 3, 0.5, -1, -1},
     // Fewest swaps come first: the long way round, not the skull swapped
     // away. The careful walker never steps onto the skull.
-    {"no swap beats a shorter line", {"SXE", "#.#", "###"}, 1, 0, 6, -1, 2, 5, 1, 0, 1, 0.5, 1.0, -1, -1},
-    // The skull must go: 4 for the swap, 1 bit for the first choice (the
-    // move dies, the swap keeps); after the swap the careful walk is sure.
-    {"one swap", {"SXE", ".#."}, 1, 1, 3, 3, 1, 1, 0, 1, 1, 0.0, 0.0, 1.0, 5},
+    {"no swap beats a shorter line", {"SXE", "#.#", "###"}, 1, 0, 6, -1, 2, 5, 1, 0, 1, 1, 0, 0.5, 1.0, -1, -1},
+    // The skull must go: 4 for the swap. Stepping onto the skull is no
+    // choice, the swap is the only one left, and after it the walk is sure.
+    {"one swap", {"SXE", ".#."}, 1, 1, 3, 3, 1, 1, 0, 1, 1, 1, 0, 0.0, 0.0, 1.0, 4},
     // Two skulls and two floors: every first swap keeps, both first moves
     // die (down leaves one floor for two skulls).
-    {"two swaps", {"SXXE", "##.."}, 1, 2, 5, -1, 2, 4, 0, 4, 2, 0.0, 0.0, 1.0, -1},
+    {"two swaps", {"SXXE", "##.."}, 1, 2, 5, -1, 2, 4, 0, 4, 2, 1, 0, 0.0, 0.0, 1.0, -1},
     // The skull cannot be swapped with anything: no way through.
-    {"unsolvable", {"SXE"}, 0, -1, -1, -1, 1, 0, 0, 0, 1, 0.0, 0.0, -1, 100},
-    {"no start tile", {"##E"}, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0.0, 0.0, -1, 100},
+    {"unsolvable", {"SXE"}, 0, -1, -1, -1, 1, 0, 0, 0, 1, 1, 0, 0.0, 0.0, -1, 100},
+    {"no start tile", {"##E"}, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, -1, 100},
 };
 
 TEST(SolverFigures, HandWorkedLevels) {
@@ -149,6 +150,8 @@ TEST(SolverFigures, HandWorkedLevels) {
     EXPECT_EQ(f.keepMoves, c.keepMoves);
     EXPECT_EQ(f.keepSwaps, c.keepSwaps);
     EXPECT_EQ(f.deadMoves, c.deadMoves);
+    EXPECT_EQ(f.lethalMoves, c.lethalMoves);
+    EXPECT_EQ(f.instantWins, c.instantWins);
     EXPECT_EQ(f.unsettled, 0);
     EXPECT_NEAR(f.walkWin, c.walk, 1e-9);
     EXPECT_NEAR(f.carefulWin, c.careful, 1e-9);

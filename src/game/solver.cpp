@@ -739,7 +739,8 @@ int Ask(WinSearch* wins, const SolverOptions& options, const Pos& q, int budget,
 // random: the plain walker among every step the game allows; the careful
 // one only among steps that do not lose the marble there and then (onto a
 // skull, a lock, a lone warp, the exit too early, or by an arrow into a
-// hole), which anyone can see coming.
+// hole), which anyone can see coming, and who never misses a step that wins
+// there and then.
 struct WalkSearch {
   PositionTable table;
   std::vector<double> chance;
@@ -756,6 +757,7 @@ struct WalkSearch {
     if (overflow) return 0;
     double sum = 0;
     int count = 0;
+    bool winsAtOnce = false;
     for (int d = 0; d < 4; d++) {
       if (!CanStep(p, d)) continue;
       Pos q = p;
@@ -763,11 +765,11 @@ struct WalkSearch {
       if (careful && outcome == Lost) continue;
       count++;
       if (outcome == Won)
-        sum += 1;
+        sum += 1, winsAtOnce = true;
       else if (outcome == Alive && !Hopeless(q))
         sum += Walk(q);
     }
-    double value = count ? sum / count : 0;
+    double value = careful && winsAtOnce ? 1 : count ? sum / count : 0;
     table.Find(key, hash, true, nullptr);
     chance.push_back(value);
     if ((long)chance.size() >= limit || ((chance.size() & 1023) == 0 && Cancelled(*options)))
@@ -926,10 +928,12 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
   for (int d = 0; d < 4; d++) {
     if (!CanStep(start, d)) continue;
     f->firstMoves++;
-    Pos q;
+    Pos q = start;
+    if (Step(&q, d) == Lost) f->lethalMoves++;
     Outcome outcome = Advance(start, d, &q);
     if (outcome == Won) {
       f->keepMoves++;
+      f->instantWins++;
       continue;
     }
     // A level that cannot be won cannot be won after its first move either.
@@ -991,9 +995,11 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
 double DifficultyScore(const LevelFigures& f) {
   if (f.solvable != 1) return 100;
   double score = 4.0 * f.swaps;
-  int choices = f.swaps > 0 ? f.firstMoves + f.firstSwaps : f.firstMoves;
-  int good = f.swaps > 0 ? f.keepMoves + f.keepSwaps : f.keepMoves;
-  if (good > 0 && choices > good) score += std::log2((double)choices / good);
+  // The first choice, as a careful player sees it: a step that loses at
+  // once is no choice, and a step that wins at once leaves none to make.
+  int choices = f.firstMoves - f.lethalMoves + (f.swaps > 0 ? f.firstSwaps : 0);
+  int good = f.keepMoves + (f.swaps > 0 ? f.keepSwaps : 0);
+  if (f.instantWins == 0 && good > 0 && choices > good) score += std::log2((double)choices / good);
   double walk = f.swaps > 0 ? f.walkAfterSwaps : f.carefulWin;
   const double walkCap = 12;
   if (walk < 0 || walk <= std::exp2(-walkCap))

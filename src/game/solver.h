@@ -82,6 +82,9 @@ struct LevelFigures {
   // First moves that lose or strand the marble: afterwards the level cannot
   // be won at all (a first swap can always be undone).
   int deadMoves = 0;
+  // Of the first moves, those that lose the marble there and then (onto a
+  // skull, a lock, the exit too early ...), and those that win at once.
+  int lethalMoves = 0, instantWins = 0;
   // First actions the searches could not settle within their limit.
   int unsettled = 0;
   // The chance that a player who steps to a neighbour chosen uniformly at
@@ -90,7 +93,8 @@ struct LevelFigures {
   double walkWin = -1;
   // The same for a careful player, who never takes a step that loses the
   // marble there and then (onto a skull, a lock, a lone warp, the exit
-  // with gems left, or through an arrow into a hole).
+  // with gems left, or through an arrow into a hole) and never misses one
+  // that wins at once.
   double carefulWin = -1;
   // For a level that needs swaps (where both walks are 0): the careful
   // walk once the best line's swaps are made, all at the start when the
@@ -109,7 +113,8 @@ void MeasureLevel(const int cells[64], const SolverOptions* options, LevelFigure
 // terms are roughly bits, the information a player must find:
 //   4 per swap needed
 //   + log2(legal first actions / first actions on a best line): moves only
-//     when no swap is needed, moves and swaps when one is
+//     when no swap is needed, moves and swaps when one is; moves that lose
+//     at once are no choice, and a move that wins at once leaves none
 //   + log2(1 / careful random walk's win chance), at most 12; for a level
 //     that needs swaps, the careful walk after them (walkAfterSwaps)
 //   + 1.5 x log10(proof positions / actions), the search beyond the length

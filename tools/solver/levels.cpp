@@ -103,12 +103,14 @@ const char* const figuresLegend =
     "        can be won with no more swaps in all); dead: first moves that lose or strand\n"
     "        the marble; ? first actions not settled within the search limit\n"
     "walk    chance that stepping to a random neighbour at every rest, never swapping, wins;\n"
-    "        careful: the same, never taking a step that loses the marble there and then;\n"
+    "        careful: the same, never taking a step that loses the marble there and then,\n"
+    "        always one that wins at once;\n"
     "        after: the careful walk once the best line's swaps are made (levels with swaps)\n"
     "score   difficulty = 4 x swaps + log2(first choices / good ones)\n"
     "        + log2(1 / careful, or 1 / after when swaps are needed), at most 12\n"
     "        + 1.5 x log10(proof / actions), at least 0\n"
-    "        the first choices count swaps only when the level needs one\n";
+    "        the first choices count swaps only when the level needs one, and no move\n"
+    "        that loses at once; a move that wins at once makes that term 0\n";
 
 void PrintReport(std::FILE* out, const std::vector<LevelEntry>& entries) {
   std::fputs(figuresLegend, out);
@@ -226,8 +228,8 @@ void CheckCampaignWorld(const std::vector<LevelEntry>& world, double previousMed
   for (int i = std::max(0, n - 4); i < n; i++)
     if (world[i].figures.difficulty < hardHalf) {
       std::snprintf(line, sizeof line,
-                    "level %d: one of the last four, but its difficulty %.1f is below the "
-                    "hardest half (%.1f and up)",
+                    "level %d: one of the last four, but its difficulty %.2f is below the "
+                    "hardest half (%.2f and up)",
                     world[i].level, world[i].figures.difficulty, hardHalf);
       broken->push_back(line);
     }
