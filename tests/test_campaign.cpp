@@ -25,15 +25,15 @@ namespace {
 // line once it is done, and its test runs for real.
 struct NotRebuilt {
   int number;
-  const char* name;
+  const char* name;  // as shipped today, or null when not made yet
 };
 const NotRebuilt notRebuilt[] = {
     {1, "Garden"},
     {2, "Quarry"},
-    {3, "(not made yet)"},
-    {4, "(not made yet)"},
-    {5, "(not made yet)"},
-    {6, "(not made yet)"},
+    {3, nullptr},
+    {4, nullptr},
+    {5, nullptr},
+    {6, nullptr},
 };
 
 const NotRebuilt* FindNotRebuilt(int number) {
@@ -81,7 +81,7 @@ TEST_P(CampaignWorld, KeepsTheRules) {
   std::vector<LevelEntry> world = MeasureShipped(number, &seconds);
   const NotRebuilt* waiting = FindNotRebuilt(number);
   if (world.empty()) {
-    if (waiting) GTEST_SKIP() << "world " << number << " " << waiting->name << " is not shipped yet";
+    if (waiting) GTEST_SKIP() << "world " << number << " is not made yet";
     FAIL() << "world " << number << " is not shipped, and not listed as waiting to be made";
   }
   // The previous world's median, when that world ships.

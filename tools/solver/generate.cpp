@@ -316,10 +316,10 @@ int GenerateCommand(int argc, char** argv) {
     } else if (a == "--kinds" && more) {
       kinds = argv[++i];
     } else if (a == "--kind" && more) {
-      std::string spec = argv[++i];
+      std::string limitText = argv[++i];
       KindLimit k;
-      k.code = spec.size() > 2 ? CellFromSymbol(spec[0]) : -2;
-      if (k.code < 0 || spec[1] != ':' || !ParseRange(spec.c_str() + 2, &k.low, &k.high)) {
+      k.code = limitText.size() > 2 ? CellFromSymbol(limitText[0]) : -2;
+      if (k.code < 0 || limitText[1] != ':' || !ParseRange(limitText.c_str() + 2, &k.low, &k.high)) {
         std::fprintf(stderr, "vantrel-solve: --kind wants SYMBOL:MIN-MAX, as *:1-2\n");
         return 2;
       }
