@@ -40,7 +40,7 @@ for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 work=$(mktemp -d)
 cp -r "$game/." "$work/"
 rm -f "$work/Games.bin"
-(cd "$work" && exec ./vantrel > "$out/game.log" 2>&1) &
+(cd "$work" && VANTREL_HOME="$work" exec ./vantrel > "$out/game.log" 2>&1) &
 game_pid=$!
 
 # The game's window, once it is shown (the display may be re-created while

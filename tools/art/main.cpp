@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "appicon.h"
 #include "art.h"
 
 using namespace art;
@@ -211,6 +212,8 @@ void MenuMockup(const Sheet& bg, const Sheet& menu, const Sheet& fonts, const Sh
 }  // namespace
 
 int main(int argc, char** argv) {
+  // vantrel-art --icons <folder> <name>: the desktop icons alone.
+  if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) return WriteAppIcons(argv[2], argv[3]) ? 0 : 1;
   if (argc < 2) {
     std::fprintf(stderr, "usage: vantrel-art <game folder> [contact sheet folder]\n");
     return 2;
