@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Plays through the game's screens under a virtual X display and takes
 # screenshots: the title, the menu, a level in play (with the pocket open
-# and a block held) and the level editor.
-#   scripts/screenshots.sh [build folder]      (default: build)
+# and a block held) and the level editor; then the first level of every
+# world in the game's Worlds/ folder, each in its own scene
+# (world-<file>.png).
+#   scripts/screenshots.sh [build folder] [worlds]   (default: build)
+# With "worlds", only the worlds' first levels are shot.
 # The game must be built (build/game holds the binary and its data).
 # Screenshots go to <build folder>/screenshots/.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+only_worlds=""
+if [ "${2:-}" = "worlds" ]; then only_worlds=1; fi
 game="$build/game"
 out="$build/screenshots"
 mkdir -p "$out"
@@ -36,12 +41,30 @@ trap cleanup EXIT
 export DISPLAY=":$n" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-# A fresh copy of the game, so its save file starts clean.
+# A fresh copy of the game, so its save file starts clean; given a world's
+# file name, the copy keeps that world alone.
 work=$(mktemp -d)
-cp -r "$game/." "$work/"
-rm -f "$work/Games.bin"
-(cd "$work" && VANTREL_HOME="$work" exec ./vantrel > "$out/game.log" 2>&1) &
-game_pid=$!
+start_game() {
+  rm -rf "$work/game"
+  mkdir -p "$work/game"
+  cp -r "$game/." "$work/game/"
+  rm -f "$work/game/Games.bin"
+  if [ -n "${1:-}" ]; then
+    find "$work/game/Worlds" -name '*.wld' ! -name "$1.wld" -delete
+  fi
+  (cd "$work/game" && VANTREL_HOME="$work/game" exec ./vantrel > "$out/game.log" 2>&1) &
+  game_pid=$!
+}
+stop_game() {
+  kill "$game_pid" 2> /dev/null || true
+  wait "$game_pid" 2> /dev/null || true
+  game_pid=""
+  # Until its window is gone, the next game's could be mistaken for it.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Vantrel$' > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+}
 
 # The game's window, once it is shown (the display may be re-created while
 # the game starts, so look again after a moment).
@@ -54,16 +77,20 @@ find_window() {
   done
   echo "the game's window did not appear"; exit 1
 }
-find_window
-sleep 2
-find_window
+# Starts the game and waits for its window.
+open_game() {
+  start_game "${1:-}"
+  find_window
+  sleep 2
+  find_window
+  geometry
+}
 
 # The window's size: the game scales its 640 x 480 screen to fill it.
 geometry() {
   X=0 Y=0 WIDTH=640 HEIGHT=480
   eval "$(xdotool getwindowgeometry --shell "$win" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" || true
 }
-geometry
 # Pointer moves and clicks in the game's own 640 x 480 coordinates.
 move() {
   xdotool mousemove --window "$win" $(( ($1 * 2 + 1) * WIDTH / 1280 )) $(( ($2 * 2 + 1) * HEIGHT / 960 ))
@@ -88,6 +115,8 @@ shot() {
 }
 
 echo "Screenshots:"
+if [ -z "$only_worlds" ]; then
+open_game
 sleep 2
 shot 01-title
 click 320 240 2.5
@@ -124,4 +153,25 @@ shot 09-editor 0.3
 move 400 250; xdotool mousedown 1; sleep 0.4
 shot 10-editor-palette 0.2
 xdotool mouseup 1
+stop_game
+fi
+
+# Every world's first level: the game started with that world alone, so the
+# menu has it selected, and its level 0 started from there.
+for world in "$game"/Worlds/*.wld; do
+  name=$(basename "$world" .wld)
+  open_game "$name"
+  sleep 1
+  click 320 240 3
+  # Start, and once more in case the menu was still coming in: in the game
+  # that place is off the board.
+  click 560 463 3
+  click 560 463 2
+  # Close a tip the world opens on its first level, then keep the pointer
+  # off the board.
+  click 625 20 0.8
+  move 630 470
+  shot "world-$name" 0.5
+  stop_game
+done
 echo "done"

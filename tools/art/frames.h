@@ -278,13 +278,12 @@ constexpr int ScreenWidth = 640, ScreenHeight = 480;
 struct WorldArt {
   const char* name;  // file name without extension, in Worlds/
   int number;        // the world's number in its file
-  int background;    // -1: a <name>.bkd is made for it
 };
+// Every world of the campaign, the training world and the player's own get
+// their pictures: Worlds/<name>.gfx and the background Worlds/<name>.bkd.
 inline constexpr WorldArt worldArts[] = {
-    {"Training", -10, 0},
-    {"Garden", 1, -1},
-    {"Quarry", 2, -1},
-    {"Workshop", 501, -1},
+    {"Training", -10}, {"Garden", 1}, {"Quarry", 2},  {"Harbour", 3},
+    {"Observatory", 4}, {"Vault", 5}, {"Citadel", 6}, {"Workshop", 501},
 };
 constexpr int WorldIconFrame = 0;
 constexpr int WorldIconMaxWidth = 50, WorldIconMaxHeight = 44;
