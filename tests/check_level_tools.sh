@@ -33,10 +33,26 @@ grep -q "positions per second" "$work/stats.txt" || fail "--stats does not give 
 "$solve" --csv "$garden" > "$work/garden.csv" || fail "--csv"
 head -1 "$work/garden.csv" | grep -q '^world,number,level,blocks,' || fail "--csv header"
 [ "$(($(wc -l < "$work/garden.csv") - 1))" = "$(grep -c '^level ' "$garden")" ] || fail "--csv rows"
-"$solve" --stats "$garden" --level 3 | grep -qE '^ +3 +14 ' || fail "--stats --level 3"
+"$solve" --stats "$garden" --level 3 | grep -qE '^ +3 +25 ' || fail "--stats --level 3"
 
-# The rules: today's garden breaks them, and says how.
-"$solve" --check "$garden" > "$work/check.txt"
+# The rules: the shipped worlds keep them; a world of one small corridor
+# breaks them, and the check says how.
+"$solve" --check "$garden" "$quarry" > "$work/check.txt" || fail "--check: the shipped worlds break the rules"
+cat > "$work/small.txt" <<'WORLD'
+name Small
+number 1
+gems 16
+level 0
+S##*##E.
+........
+........
+........
+........
+........
+........
+........
+WORLD
+"$solve" --check "$work/small.txt" > "$work/check.txt"
 [ $? = 1 ] || fail "--check passed a world that breaks the rules"
 grep -q "fewer than 24" "$work/check.txt" || fail "--check does not name the broken rule"
 
@@ -60,11 +76,11 @@ diff <(sed -n '/^level 0$/,+8p' "$garden") <(sed -n '/^level 0$/,+8p' "$work/fro
 # The sheet and the levels page need the game's pictures.
 if [ -f "$build/game/Graphics/Blocks.gfx" ]; then
   "$tool" world sheet "$garden" "$work/garden.png" --game "$build/game" || fail "world sheet"
-  # Twelve levels: five boards of 192 pixels across, three rows of them
+  # Eighteen levels: five boards of 192 pixels across, four rows of them
   # with their figures. PNG width and height, from its header.
   read -r width height < <(od -An -tu1 -j16 -N8 "$work/garden.png" | awk '{print $3*256+$4, $7*256+$8}')
   [ "$width" -ge 1000 ] && [ "$width" -le 1400 ] || fail "sheet width $width"
-  [ "$height" -ge 816 ] && [ "$height" -le 1000 ] || fail "sheet height $height"
+  [ "$height" -ge 1088 ] && [ "$height" -le 1300 ] || fail "sheet height $height"
   "$tool" world sheet "$garden" "$work/none.png" --game "$work" 2> "$work/err.txt"
   [ $? = 1 ] || fail "a sheet without the game's pictures"
   grep -q "Blocks.gfx" "$work/err.txt" || fail "the sheet does not say what it misses"
@@ -72,7 +88,7 @@ if [ -f "$build/game/Graphics/Blocks.gfx" ]; then
   "$solve" --doc "$work/docs" "$garden" "$quarry" --game "$build/game" > /dev/null || fail "--doc"
   [ -s "$work/docs/levels-chart.png" ] || fail "--doc wrote no chart"
   grep -q "^## Garden (world 1)" "$work/docs/levels.md" || fail "--doc: no Garden section"
-  grep -q "^| 11 | 23 |" "$work/docs/levels.md" || fail "--doc: no line for Garden's level 11"
+  grep -q "^| 11 | 24 |" "$work/docs/levels.md" || fail "--doc: no line for Garden's level 11"
 else
   echo "the game's pictures are not built: the sheet and the levels page are not checked"
 fi
