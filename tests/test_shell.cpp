@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "audio/sound.h"
 #include "display/display.h"
+#include "data/namedlist.h"
+#include "data/savegame.h"
+#include "data/world.h"
 #include "display/draw.h"
+#include "frontend/editor.h"
 #include "platform/i_video.h"
 #include "platform/i_sound.h"
 #include "platform/i_system.h"
@@ -44,6 +49,36 @@ void LoadCountingScene() {
   RegisterScene("Counting", CountingScene);
   RegisterScene("Quit", QuittingScene);
   SwitchScene(CountingScene);
+}
+
+// The level editor without its pictures (its frames run on the null
+// display without them), over a world made in memory whose first level is
+// an open board: the editor's solver works on it for far longer than a
+// frame.
+void EditorWithoutPictures(int call) {
+  if (call != SceneEnter) ConstructionKitScene(call);
+}
+void LoadEditorOnAnOpenBoard() {
+  FreeGames();
+  Clear(&GameList);
+  FreeWorlds();
+  Clear(&WorldList);
+  World* world = (World*)std::calloc(1, sizeof(World));
+  world->name = strdup("Workshop");
+  world->path = strdup("shell_test_world.wld");
+  world->number = 501;
+  for (int32_t& cell : world->cells) cell = -1;
+  const char* rows[] = {"S#######", "########", "########", "########",
+                        "###X####", "########", "#######X", "######XE"};
+  for (int i = 0; i < 64; i++) world->cells[i] = CellFromSymbol(rows[i / 8][i % 8]);
+  world->levelCount = 1;
+  NamedEntry* entry = Add(&WorldList, "Workshop");
+  entry->data = world;
+  entry->value = world->number;
+  WorldList.selected = 0;
+  SelectGame(NewGame("Builder"));
+  RegisterScene("ConstructionKit", EditorWithoutPictures);
+  SwitchScene(EditorWithoutPictures);
 }
 
 class ShellTest : public ::testing::Test {
@@ -232,6 +267,26 @@ TEST_F(ShellTest, ClosingTheWindowSavesClosesTheSoundAndExitsZero) {
   EXPECT_EQ(frames, 1) << "no frame runs after the destruction";
   EXPECT_NE(shell_test::ReadFile("shell_test_Games.bin"), "");
   EXPECT_NE(std::string(I_NullSoundLog()).find("close\n"), std::string::npos);
+}
+
+TEST_F(ShellTest, ClosingTheWindowWhileTheEditorsSolverWorksStopsIt) {
+  ASSERT_EQ(shell_test::Start(LoadEditorOnAnOpenBoard), 0);
+  shell_test::FinishStartupFrames();
+  ASSERT_NE(CurrentWorld, nullptr);
+  // F5 asks the solver; the frames go on while it works.
+  I_NullPushMessage(MsgKeyDown, 116);
+  shell_test::Pass();
+  I_NullPushMessage(MsgKeyUp, 116);
+  shell_test::Pass();
+  ASSERT_STREQ(solveText, "solving...");
+  // The window closes: the solver's thread is stopped and joined before
+  // the worlds and the slots are freed, and its question is forgotten.
+  I_NullPushMessage(MsgDestroy, 0);
+  EXPECT_FALSE(shell_test::Pass());
+  EXPECT_EQ(shell_test::ExitCode(), 0);
+  EXPECT_EQ(ShutdownCount(), 1);
+  EXPECT_STREQ(solveText, "");
+  EXPECT_EQ(CurrentWorld, nullptr);
 }
 
 TEST_F(ShellTest, FatalErrorShowsTheMessageAndEndsWithAFailureCode) {

@@ -181,9 +181,11 @@ struct Soak {
       if (CurrentWorld && CurrentWorld->number > 500 && inScene > 100 && Chance(0.005)) Key(112);
       if (inScene > 200 && Chance(0.01)) Key(27);
     } else if (scene == "ConstructionKit") {
-      // Its buttons: scrolls, shuffle, clear, save; the name field; Exit.
-      static const int buttons[] = {176, 192, 208, 224, 248, 272, 288};
-      if (Chance(0.05)) Click(Uniform(32, 131), buttons[Uniform(0, 6)]);
+      // Its buttons: scrolls, shuffle, clear, save, solve (whose thread
+      // the next change of a cell, the scene's end or a quit stops); the
+      // name field; Exit.
+      static const int buttons[] = {176, 192, 208, 224, 248, 272, 288, 308};
+      if (Chance(0.05)) Click(Uniform(32, 131), buttons[Uniform(0, 7)]);
       if (Chance(0.01)) Click(Uniform(102, 201), Uniform(24, 37));  // the name
       if (Chance(0.02)) Click(Uniform(32, 159), Uniform(40, 167));  // a level
       if (inScene > 300 && Chance(0.01)) Click(Uniform(32, 131), Uniform(328, 341));  // Exit

@@ -93,6 +93,9 @@ void Shutdown() {
   // Once per run: a second caller must not save slots the first one freed.
   if (shutdownDone) return;
   shutdownDone = 1;
+  // The editor's solver thread is stopped and joined first: it must not
+  // outlive the run it works for.
+  StopEditorSolve();
   CloseRequester();
   HideTip();
   SaveGames();
