@@ -7,6 +7,8 @@ if [ ! -x "$game/vantrel" ]; then
   say "no game binary at $game/vantrel"
   exit 1
 fi
+# Links made in another folder need the game's full path.
+game="$(cd "$game" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for d in Graphics Sounds Worlds Languages; do
