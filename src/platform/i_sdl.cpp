@@ -150,8 +150,18 @@ SDL_Rect DesktopBounds() {
   return r;
 }
 
-// A window of whole multiples of the picture that fits on the desktop.
+// A window of whole multiples of the picture that fits on the desktop, or
+// the size VANTREL_WINDOW_SIZE asks for ("1280x960"), for measurements.
 void WindowedSize(int* w, int* h) {
+  if (const char* asked = std::getenv("VANTREL_WINDOW_SIZE")) {
+    int aw = 0, ah = 0;
+    if (std::sscanf(asked, "%dx%d", &aw, &ah) == 2 && aw > 0 && ah > 0 && aw <= 16384 &&
+        ah <= 16384) {
+      *w = aw;
+      *h = ah;
+      return;
+    }
+  }
   SDL_Rect desk = DesktopBounds();
   int k = std::min((desk.w - 64) / logicalWidth, (desk.h - 96) / logicalHeight);
   if (k < 1) k = 1;
