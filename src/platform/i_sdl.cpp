@@ -234,6 +234,9 @@ bool showWhole = true;
 // The runs that changed in this present, and the window areas they cover.
 std::vector<PresentSpan> changedSpans;
 std::vector<SDL_Rect> changedRects;
+// The renderer is SDL's software one (asked for by VANTREL_PRESENT), which
+// stretches with colours of its own.
+bool softwareRenderer = false;
 // The flip waits out the refresh period where the display has no retrace.
 bool pacing = true;
 // Start-up and frame figures go to standard error (VANTREL_VIDEO_INFO).
@@ -346,10 +349,12 @@ bool OpenPresent() {
     }
   }
   vsyncClaimed = false;
+  softwareRenderer = false;
   if (renderer) {
     SDL_RendererInfo info;
     vsyncClaimed = SDL_GetRendererInfo(renderer, &info) == 0 &&
                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (presentPath == PresentTexture32 && Texture32Format(info) == 0)
       presentPath = PresentTexture16;
     SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
@@ -497,6 +502,16 @@ void PresentToSurface(const uint16_t* picture, int pitch, bool whole) {
 // Fills the 32-bit texture with the rows that changed, and shows it.
 void PresentToTexture(const uint16_t* picture, int pitch) {
   const int w = logicalWidth, h = logicalHeight;
+  if (softwareRenderer) {
+    // SDL's software renderer gave a stretched 16-bit texture the colours
+    // of its stretching copy: the texture gets those.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    PresentMap m;
+    I_MapPicture(w, h, ow, oh, &m);
+    if (tableStretched != !m.unscaled) pictureShown = false;
+    MakeColourTable(textureFormat, !m.unscaled);
+  }
   int top = 0, bottom = h;
   if (pictureShown) {
     I_FindChanges(picture, pitch, shownPicture.data(), w, h, &changedSpans);
@@ -871,5 +886,7 @@ void Sdl_Present(SDL_Surface* back) {
 }
 
 void Sdl_SetPacing(bool on) { pacing = on; }
+
+SDL_Window* Sdl_Window() { return window; }
 
 const char* Sdl_PresentName() { return window ? PresentName() : "none"; }
