@@ -241,8 +241,9 @@ bool softwareRenderer = false;
 bool pacing = true;
 // Start-up and frame figures go to standard error (VANTREL_VIDEO_INFO).
 bool videoInfo = false;
-// Presents so far since the window was made.
+// Flips since the window was made, and when the first one was.
 uint64_t presentCount = 0;
+uint64_t firstPresent = 0;
 
 uint64_t NowNs() {
   struct timespec ts;
@@ -759,6 +760,11 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
 }
 
 void Sdl_DestroyWindow() {
+  if (videoInfo && presentCount > 1) {
+    double seconds = (double)(NowNs() - firstPresent) / 1e9;
+    std::fprintf(stderr, "video: %llu flips in %.1f s, %.1f a second\n",
+                 (unsigned long long)presentCount, seconds, (double)presentCount / seconds);
+  }
   SDL_DelEventWatch(WatchWindowEvents, nullptr);
   shownSurface = nullptr;
   if (texture) SDL_DestroyTexture(texture);
@@ -880,7 +886,10 @@ void Sdl_Present(SDL_Surface* back) {
       break;
   }
   pictureShown = true;
-  if (videoInfo && presentCount == 0) std::fprintf(stderr, "video: first frame presented\n");
+  if (presentCount == 0) {
+    firstPresent = NowNs();
+    if (videoInfo) std::fprintf(stderr, "video: first frame presented\n");
+  }
   ++presentCount;
   PaceFlip();
 }
