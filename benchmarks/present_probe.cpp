@@ -3,8 +3,9 @@
 // error at the game's first two presents (SDL_RenderPresent or an update of
 // the window surface) with the processor time the process has used so far,
 // so that the time from the start of the process to the first picture can
-// be read from outside, for any build of the game. Every call is passed on
-// to SDL unchanged.
+// be read from outside, for any build of the game; and at the end "probe:
+// presents N", the number of presents. Every call is passed on to SDL
+// unchanged.
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,16 @@
 namespace {
 
 std::atomic<int> presents{0};
+
+// At the end of the process: how many presents there were.
+struct Count {
+  ~Count() {
+    char line[48];
+    int len = std::snprintf(line, sizeof line, "probe: presents %d\n", presents.load());
+    if (len > 0 && write(2, line, (size_t)len) < 0) {
+    }
+  }
+} count;
 
 void Note() {
   int n = ++presents;

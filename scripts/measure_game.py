@@ -18,13 +18,16 @@ fresh copy of its folder, and each run gives:
   rss      the process's peak resident memory (MB)
   stop     ms from SIGTERM to the end of the process (the signal ends the
            frame's wait; the game saves, closes and exits)
-  flips    frames a second over the run, as the game counts them (builds
-           that print it with VANTREL_VIDEO_INFO)
+  stop cpu processor ms the process used for that (its last tick counted
+           from /proc, the rest from the exit's own accounting: +-10 ms)
+  flips    frames a second over the run, as the game counts them with
+           VANTREL_VIDEO_INFO, or else as the probe counts the presents
 
 Medians are printed with the smallest and largest value.
 
   scripts/measure_game.py [--game build/game] [--probe LIB] [--runs 5]
                           [--seconds 10] [--display dummy|xvfb|both]
+                          [--present surface|texture|texture16]
 """
 import argparse
 import os
@@ -74,6 +77,8 @@ class Game:
         self.presents = []
         self.cpu = []
         self.rate = None
+        self.probe_count = None
+        self.end = None
         self.start = time.monotonic()
         self.proc = subprocess.Popen(
             ["./vantrel", "--windowed"], cwd=self.work, env=env,
@@ -83,7 +88,10 @@ class Game:
 
     def _read(self):
         for line in self.proc.stderr:
-            if line.startswith("probe: present"):
+            if line.startswith("probe: presents"):
+                self.probe_count = int(line.split()[2])
+                self.end = time.monotonic()
+            elif line.startswith("probe: present"):
                 self.presents.append((time.monotonic() - self.start) * 1000.0)
                 self.cpu.append(float(line.split()[3]))
             elif line.startswith("video: ") and line.rstrip().endswith("a second"):
@@ -96,19 +104,28 @@ class Game:
         return self.presents[:count] if len(self.presents) >= count else None
 
     def stop(self):
-        """SIGTERM; answers the ms until the process has ended."""
+        """SIGTERM; answers the ms until the process has ended, the
+        processor ms it used for that, and its peak memory."""
         rss = peak_rss_mb(self.proc.pid)
+        cpu_before = cpu_seconds(self.proc.pid)
         t = time.monotonic()
         self.proc.send_signal(signal.SIGTERM)
-        try:
-            self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
+        usage = None
+        end = t + 20
+        while time.monotonic() < end:
+            pid, status, usage = os.wait4(self.proc.pid, os.WNOHANG)
+            if pid:
+                break
+            time.sleep(0.0005)
+        else:
             self.proc.kill()
-            self.proc.wait()
+            pid, status, usage = os.wait4(self.proc.pid, 0)
         stop_ms = (time.monotonic() - t) * 1000.0
+        self.proc.returncode = os.waitstatus_to_exitcode(status)
+        stop_cpu = (usage.ru_utime + usage.ru_stime - cpu_before) * 1000.0
         self.reader.join(timeout=2)
         shutil.rmtree(self.work, ignore_errors=True)
-        return stop_ms, rss
+        return stop_ms, max(stop_cpu, 0.0), rss
 
 
 def share(pids, seconds):
@@ -161,9 +178,12 @@ def run_once(game_dir, probe, env, seconds, xvfb_pid=None, display=None):
             shares = share(pids, seconds)
             result["cpu level"] = shares[0]
             result["xserver level"] = shares[1]
-    result["stop"], result["rss"] = g.stop()
+    result["stop"], result["stop cpu"], result["rss"] = g.stop()
     if g.rate is not None:
         result["flips"] = g.rate
+    elif g.probe_count and g.end and presents:
+        # A build that does not count its flips presents at every one.
+        result["flips"] = g.probe_count / (g.end - g.start - presents[1] / 1000.0)
     return result
 
 
@@ -175,6 +195,7 @@ def report(title, runs):
             if k not in keys:
                 keys.append(k)
     units = {"window": "ms", "frame": "ms", "window cpu": "ms", "frame cpu": "ms", "stop": "ms",
+             "stop cpu": "ms",
              "rss": "MB", "flips": "a second"}
     for k in keys:
         values = [r[k] for r in runs if k in r]
@@ -199,6 +220,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--seconds", type=float, default=10.0)
     ap.add_argument("--display", choices=["dummy", "xvfb", "both"], default="both")
+    ap.add_argument("--present", choices=["surface", "texture", "texture16"],
+                    help="a way of presenting other than the game's own choice")
     args = ap.parse_args()
     args.game = os.path.abspath(args.game)
     if not os.path.exists(os.path.join(args.game, "vantrel")):
@@ -208,6 +231,8 @@ def main():
         print("(no present probe: start-up times are not measured)")
     base = dict(os.environ, SDL_AUDIODRIVER="dummy", VANTREL_WINDOW_SIZE="1280x960")
     base.pop("VANTREL_PRESENT", None)
+    if args.present:
+        base["VANTREL_PRESENT"] = args.present
 
     if args.display in ("dummy", "both"):
         env = dict(base, SDL_VIDEODRIVER="dummy")

@@ -341,9 +341,14 @@ bool OpenPresent() {
   }
   if (presentPath == PresentSurface) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s || SDL_BYTESPERPIXEL(s->format->format) != 4) {
-      // A window surface we cannot write (not 32 bits): SDL's software
-      // renderer converts for us.
+    if (!s) {
+      // No surface for this window: any renderer SDL has.
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+      if (!renderer) return false;
+      presentPath = PresentTexture32;
+    } else if (SDL_BYTESPERPIXEL(s->format->format) != 4) {
+      // A surface of another depth: SDL's software renderer converts.
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) return false;
       presentPath = PresentTexture16;
