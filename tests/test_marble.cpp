@@ -93,6 +93,40 @@ TEST(Marble, FallsBackToAnyNeighbourAndNeverIntoAHole) {
   EXPECT_EQ(play::MarbleData()->targetCol, 0);
 }
 
+TEST(Marble, FallsBackLeftThenRightThenUpThenDown) {
+  // The marble at (3, 3); its destination lies beyond a hole, so no step
+  // leads toward it, and it takes the first neighbouring block in the
+  // order left, right, up, down.
+  struct Case {
+    const char* what;
+    play::Level level;
+    int targetCol, targetRow;
+    int first;
+  };
+  const char* const empty = "........";
+  const Case cases[] = {
+      {"right blocked; left, up, down",
+       Rows({empty, empty, "...#....", "..#S...#", "...#...."}), 7, 3, MoveLeft},
+      {"right blocked; up, down",
+       Rows({empty, empty, "...#....", "...S...#", "...#...."}), 7, 3, MoveUp},
+      {"left blocked; right, up, down",
+       Rows({empty, empty, "...#....", "#..S#...", "...#...."}), 0, 3, MoveRight},
+      {"up blocked; left, right, down",
+       Rows({"...#....", empty, empty, "..#S#...", "...#...."}), 3, 0, MoveLeft},
+      {"up blocked; right, down",
+       Rows({"...#....", empty, empty, "...S#...", "...#...."}), 3, 0, MoveRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    play::LoadWorld({c.level});
+    play::StartLevel(0);
+    play::DragMarbleTo(c.targetCol, c.targetRow);
+    ASSERT_EQ(play::MarbleData()->targetCol, c.targetCol);
+    ASSERT_TRUE(play::RunUntil([] { return play::MarbleData()->moveState != Idle; }, 100));
+    EXPECT_EQ(play::MarbleData()->moveState, c.first);
+  }
+}
+
 TEST(Marble, GivingUpDuringAStepBurstsAtTheCellBeingLeft) {
   play::LoadWorld({Rows({"S##....."})}, 1, 10);
   play::StartLevel(0);

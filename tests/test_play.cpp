@@ -282,6 +282,11 @@ TEST(Play, ClickOnThePocketGivesUp) {
   play::Click();
   EXPECT_EQ(play::Marble(), nullptr);
   EXPECT_TRUE(lidOpen);
+  // The right button gives up too.
+  play::StartLevel(0);
+  play::MoveTo(70, 330);
+  play::RightClick();
+  EXPECT_EQ(play::Marble(), nullptr);
 }
 
 TEST(Play, GiveUpDuringTheDropInActsAfterLanding) {

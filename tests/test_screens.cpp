@@ -460,9 +460,10 @@ TEST_F(MenuTest, TitleLeavesOnAClickOrAfter500Units) {
   titleTimer = 0;
   frameStep = 1.0f;
   InputKeyDown(32);  // keys do nothing here
-  for (int i = 0; i < 500; i++) TitleScene(SceneFrame);
+  // Frame n sees n - 1 units spent: frame 501 sees exactly 500, which is
+  // not more than 500; frame 502 leaves.
+  for (int i = 0; i < 501; i++) TitleScene(SceneFrame);
   EXPECT_EQ(currentScene, title);
-  TitleScene(SceneFrame);  // 500 units passed; now above
   TitleScene(SceneFrame);
   EXPECT_EQ(currentScene, progress);
   EXPECT_TRUE(transitionActive);

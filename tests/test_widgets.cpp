@@ -342,6 +342,25 @@ TEST_F(TabTest, SelectedTabIsDrawnOnTop) {
   EXPECT_NE(BackPixel(142, 300), 0);
   EXPECT_EQ(BackPixel(143, 300), 0);
   EXPECT_EQ(BackPixel(47, 300), 0);
+
+  // With the selected look's three pieces red: tab 0's end (83 to 87)
+  // covers the start of tab 1, but tab 1, selected, is drawn again on top.
+  for (int frame = 34; frame < 37; frame++) {
+    SpriteFrame* f = GetSpriteFrame(pieces, frame);
+    for (int y = f->top; y < f->top + f->height; y++)
+      for (int x = f->left; x < f->left + f->width; x++) {
+        uint8_t* p = &pieces->pixels[(y * pieces->width + x) * 3];
+        p[0] = 255, p[1] = 0, p[2] = 0;
+      }
+  }
+  UploadImage(pieces);
+  ClearBack();
+  RunTabStrip(&strip);
+  uint16_t red = (uint16_t)PackColour(255, 0, 0, screenDepth);
+  uint16_t white = (uint16_t)PackColour(255, 255, 255, screenDepth);
+  EXPECT_EQ(BackPixel(82, 300), white);  // tab 0, unselected
+  EXPECT_EQ(BackPixel(83, 300), red);    // tab 1 over it
+  EXPECT_EQ(BackPixel(87, 300), red);
 }
 
 }  // namespace

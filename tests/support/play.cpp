@@ -184,6 +184,13 @@ void Click() {
   Frame();
 }
 
+void RightClick() {
+  rightDown = True;
+  Frame();
+  rightDown = False;
+  Frame();
+}
+
 void PressKey(int virtualKey) {
   InputKeyDown(virtualKey);
   Frame();

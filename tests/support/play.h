@@ -40,6 +40,7 @@ void MoveToCell(int col, int row);
 void Press();
 void Release();
 void Click();  // press, a frame, release, a frame
+void RightClick();  // the same with the right button
 void PressKey(int virtualKey);  // down for one frame, then up
 
 // The board and the marble.
