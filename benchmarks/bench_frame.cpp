@@ -4,9 +4,10 @@
 //
 // - DrawFrame: the drawing of a game frame as the main loop runs it
 //   (background, star field, HUD, every actor), on the null platform, whose
-//   flip only counts. "full_board": 56 animated blocks with the marble
-//   rolling along the bottom row for the whole measurement (the level starts
-//   again, untimed, whenever the marble has crossed). "key_opens_locks": the
+//   flip only counts. "full_board": a board full of blocks, nearly all
+//   animated, with the marble rolling along the bottom row for the whole
+//   measurement (the level starts again, untimed, whenever the marble has
+//   crossed). "key_opens_locks": the
 //   worst case, a key opening 62 locks at once: 62 blasts and a coin ring
 //   over the board, about 140 live actors, timed while the blasts last.
 // - WholeFrame: the same full-board frame on SDL's dummy video driver in a
@@ -46,16 +47,30 @@ namespace {
 constexpr int FrameBytes = 640 * 480 * 2;
 
 // The marble starts at the bottom left and rolls along the bottom row,
-// under six rows of animated blocks (arrows, skulls, bombs, keys, coins,
-// gems, warps, locks, stones).
+// under seven rows of blocks, nearly all of them animated (arrows, skulls,
+// bombs, keys, coins, gems, warps, locks, stones).
+// clang-format off
 const play::Level fullBoard = {
-    "E^v<>X*#", "BkcCWL^v", "<>XB*kcC", "WLo^v<>X", "*BkcCWLo",
-    "^v<>XB*k", "cCWLo^v<", "S#######"};
+    "E^v<>X*#",
+    "BkcCWL^v",
+    "<>XB*kcC",
+    "WLo^v<>X",
+    "*BkcCWLo",
+    "^v<>XB*k",
+    "cCWLo^v<",
+    "S#######"};
 
 // A key beside the start and 62 locks.
 const play::Level keyAndLocks = {
-    "SkLLLLLL", "LLLLLLLL", "LLLLLLLL", "LLLLLLLL",
-    "LLLLLLLL", "LLLLLLLL", "LLLLLLLL", "LLLLLLLL"};
+    "SkLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL",
+    "LLLLLLLL"};
+// clang-format on
 
 int LiveActors() {
   int n = 0;

@@ -6,10 +6,9 @@
 // game pixels, only changed runs drawn again, and the real game's title,
 // menu and level pixel for pixel. Also the copies and fills between
 // 16-bit surfaces, against SDL's own.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -53,19 +52,27 @@ std::vector<uint32_t> Pixels(SDL_Surface* s) {
   return out;
 }
 
+// A picture's size and format, and the window's it is shown in.
+struct Shape {
+  uint32_t pictureFormat;
+  int pictureWidth, pictureHeight;
+  int windowWidth, windowHeight;
+  uint32_t windowFormat;
+};
+
 // What the earlier present showed: SDL's software renderer, a streaming
 // texture in the picture's format, a logical size, cleared to black and
 // copied whole.
-std::vector<uint32_t> OldPresent(const std::vector<uint16_t>& picture, uint32_t pictureFormat,
-                                 int pictureWidth, int pictureHeight, int windowWidth,
-                                 int windowHeight, uint32_t windowFormat) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32,
-                                                        windowFormat);
+std::vector<uint32_t> OldPresent(const std::vector<uint16_t>& picture, const Shape& shape) {
+  const auto [pictureFormat, pictureWidth, pictureHeight, windowWidth, windowHeight, windowFormat] =
+      shape;
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, windowFormat);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   SDL_RenderSetLogicalSize(r, pictureWidth, pictureHeight);
   SDL_RenderSetIntegerScale(r, SDL_FALSE);
-  SDL_Texture* t = SDL_CreateTexture(r, pictureFormat, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
-                                     pictureHeight);
+  SDL_Texture* t =
+      SDL_CreateTexture(r, pictureFormat, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
   SDL_UpdateTexture(t, nullptr, picture.data(), pictureWidth * 2);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -79,11 +86,11 @@ std::vector<uint32_t> OldPresent(const std::vector<uint16_t>& picture, uint32_t 
 }
 
 // The new present of a whole picture into a black window surface.
-std::vector<uint32_t> NewPresent(const std::vector<uint16_t>& picture, uint32_t pictureFormat,
-                                 int pictureWidth, int pictureHeight, int windowWidth,
-                                 int windowHeight, uint32_t windowFormat) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32,
-                                                        windowFormat);
+std::vector<uint32_t> NewPresent(const std::vector<uint16_t>& picture, const Shape& shape) {
+  const auto [pictureFormat, pictureWidth, pictureHeight, windowWidth, windowHeight, windowFormat] =
+      shape;
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, windowFormat);
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   PresentMap map;
   I_MapPicture(pictureWidth, pictureHeight, windowWidth, windowHeight, &map);
@@ -91,8 +98,8 @@ std::vector<uint32_t> NewPresent(const std::vector<uint16_t>& picture, uint32_t 
   I_MakeColourTable(pictureFormat, windowFormat, !map.unscaled, table.data());
   std::vector<PresentSpan> spans;
   for (int y = 0; y < pictureHeight; ++y) spans.push_back({y, 0, pictureWidth - 1});
-  I_ShowSpans(map, table.data(), picture.data(), pictureWidth * 2, spans,
-              (uint8_t*)target->pixels, target->pitch);
+  I_ShowSpans(map, table.data(), picture.data(), pictureWidth * 2, spans, (uint8_t*)target->pixels,
+              target->pitch);
   std::vector<uint32_t> out = Pixels(target);
   SDL_FreeSurface(target);
   return out;
@@ -135,7 +142,8 @@ TEST_F(PresentTest, EveryPixelValueGetsTheColourTheOldPresentGave) {
       SCOPED_TRACE(std::string(SDL_GetPixelFormatName(pictureFormat)) + " in " +
                    SDL_GetPixelFormatName(windowFormat));
       // Stretched to twice the size: every value shows in its 2x2 square.
-      std::vector<uint32_t> before = OldPresent(all, pictureFormat, 256, 256, 512, 512, windowFormat);
+      std::vector<uint32_t> before =
+          OldPresent(all, {pictureFormat, 256, 256, 512, 512, windowFormat});
       std::vector<uint32_t> stretched(65536), unscaled(65536);
       I_MakeColourTable(pictureFormat, windowFormat, true, stretched.data());
       I_MakeColourTable(pictureFormat, windowFormat, false, unscaled.data());
@@ -144,7 +152,7 @@ TEST_F(PresentTest, EveryPixelValueGetsTheColourTheOldPresentGave) {
         if (before[(size_t)(v / 256 * 2) * 512 + (v % 256) * 2] != stretched[(size_t)v]) ++wrong;
       EXPECT_EQ(wrong, 0) << "stretched";
       // At the picture's own size SDL rounds a little differently.
-      before = OldPresent(all, pictureFormat, 256, 256, 256, 256, windowFormat);
+      before = OldPresent(all, {pictureFormat, 256, 256, 256, 256, windowFormat});
       wrong = 0;
       for (int v = 0; v < 65536; ++v)
         if (before[(size_t)v] != unscaled[(size_t)v]) ++wrong;
@@ -155,15 +163,14 @@ TEST_F(PresentTest, EveryPixelValueGetsTheColourTheOldPresentGave) {
 
 TEST_F(PresentTest, LetterboxAndStretchLandOnTheSamePixelsAsBefore) {
   std::vector<uint16_t> picture = NoisePicture(7);
-  const int sizes[][2] = {{1280, 960}, {1024, 768}, {1920, 1080}, {1366, 768}, {1280, 1024},
-                          {800, 600},  {640, 480},  {641, 479},   {639, 481},  {320, 240},
-                          {700, 1000}, {2560, 1440}, {1000, 300}, {100, 75}};
+  const int sizes[][2] = {{1280, 960}, {1024, 768},  {1920, 1080}, {1366, 768}, {1280, 1024},
+                          {800, 600},  {640, 480},   {641, 479},   {639, 481},  {320, 240},
+                          {700, 1000}, {2560, 1440}, {1000, 300},  {100, 75}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
-    std::vector<uint32_t> before = OldPresent(picture, SDL_PIXELFORMAT_RGB565, PW, PH, size[0],
-                                              size[1], SDL_PIXELFORMAT_RGB888);
-    std::vector<uint32_t> now = NewPresent(picture, SDL_PIXELFORMAT_RGB565, PW, PH, size[0],
-                                           size[1], SDL_PIXELFORMAT_RGB888);
+    const Shape shape = {SDL_PIXELFORMAT_RGB565, PW, PH, size[0], size[1], SDL_PIXELFORMAT_RGB888};
+    std::vector<uint32_t> before = OldPresent(picture, shape);
+    std::vector<uint32_t> now = NewPresent(picture, shape);
     EXPECT_EQ(FirstDifference(before, now, size[0]), "");
   }
 }
@@ -231,7 +238,8 @@ class WindowTest : public PresentTest {
     int pitch = 0;
     uint8_t* p = (uint8_t*)I_LockSurface(I_BackBuffer(), 0, 0, PW, PH, &pitch);
     ASSERT_NE(p, nullptr);
-    for (int y = 0; y < PH; ++y) std::memcpy(p + (size_t)y * pitch, &picture[(size_t)y * PW], PW * 2);
+    for (int y = 0; y < PH; ++y)
+      std::memcpy(p + (size_t)y * pitch, &picture[(size_t)y * PW], PW * 2);
     I_UnlockSurface(I_BackBuffer());
   }
   static std::vector<uint32_t> Window() {
@@ -267,7 +275,7 @@ TEST_F(WindowTest, OnlyChangedRunsAreDrawnAndTheWindowEndsAsAWholeRedraw) {
   SDL_Surface* s = SDL_GetWindowSurface(Sdl_Window());
   ASSERT_NE(s, nullptr);
   std::vector<uint32_t> expected =
-      OldPresent(picture, SDL_PIXELFORMAT_RGB565, PW, PH, s->w, s->h, s->format->format);
+      OldPresent(picture, {SDL_PIXELFORMAT_RGB565, PW, PH, s->w, s->h, s->format->format});
   EXPECT_EQ(FirstDifference(expected, Window(), s->w), "");
 }
 
@@ -372,9 +380,9 @@ TEST_F(PresentTest, CopiesAndFillsMatchSdlsOwn) {
   struct Blit {
     int dx, dy, sx, sy, w, h;
     bool keyed;
-  } blits[] = {{0, 0, 0, 0, 48, 48, true},    {5, 7, 13, 3, 37, 29, true},
+  } blits[] = {{0, 0, 0, 0, 48, 48, true},       {5, 7, 13, 3, 37, 29, true},
                {100, 90, 150, 60, 50, 30, true}, {1, 1, 1, 1, 7, 80, true},
-               {20, 30, 3, 9, 61, 17, false},  {131, 3, 0, 0, 29, 90, false}};
+               {20, 30, 3, 9, 61, 17, false},    {131, 3, 0, 0, 29, 90, false}};
   for (const Blit& b : blits) {
     ASSERT_EQ(I_Blit(target, b.dx, b.dy, sheet, b.sx, b.sy, b.w, b.h, b.keyed), VideoOk);
     SDL_SetColorKey(sdlSheet, b.keyed ? SDL_TRUE : SDL_FALSE, key);
@@ -455,8 +463,8 @@ TEST_F(PresentTest, TheGameLooksAsBeforeOnTheTitleTheMenuAndInALevel) {
     SDL_Surface* s = SDL_GetWindowSurface(Sdl_Window());
     ASSERT_NE(s, nullptr);
     now.push_back(Pixels(s));
-    before.push_back(OldPresent(ShownPicture(), SDL_PIXELFORMAT_RGB565, PW, PH, s->w, s->h,
-                                s->format->format));
+    before.push_back(OldPresent(ShownPicture(),
+                                {SDL_PIXELFORMAT_RGB565, PW, PH, s->w, s->h, s->format->format}));
   };
   auto click = [&](int x, int y) {
     SDL_Event e;

@@ -66,7 +66,8 @@ void StretchMap(int size, int count, std::vector<int>* map, std::vector<int>* fi
   // that shows it or a later source pixel.
   for (int i = count - 1; i >= 0; --i) (*first)[(size_t)(*map)[(size_t)i]] = i;
   for (int s = size - 1; s >= 0; --s)
-    if ((*first)[(size_t)s] > (*first)[(size_t)s + 1]) (*first)[(size_t)s] = (*first)[(size_t)s + 1];
+    if ((*first)[(size_t)s] > (*first)[(size_t)s + 1])
+      (*first)[(size_t)s] = (*first)[(size_t)s + 1];
 }
 
 }  // namespace
@@ -154,9 +155,10 @@ inline bool BlockDiffers(const uint16_t* a, const uint16_t* b) {
 inline bool QuadDiffers(const uint16_t* a, const uint16_t* b) {
 #if defined(__SSE2__)
   __m128i e = _mm_and_si128(
-      _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)a), _mm_loadu_si128((const __m128i*)b)),
-                    _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(a + 8)),
-                                   _mm_loadu_si128((const __m128i*)(b + 8)))),
+      _mm_and_si128(
+          _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)a), _mm_loadu_si128((const __m128i*)b)),
+          _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(a + 8)),
+                         _mm_loadu_si128((const __m128i*)(b + 8)))),
       _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(a + 16)),
                                    _mm_loadu_si128((const __m128i*)(b + 16))),
                     _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(a + 24)),
@@ -213,8 +215,8 @@ void I_FindChanges(const uint16_t* picture, int picturePitch, uint16_t* shown, i
 namespace {
 
 // One picture row, columns first to last, into one window row.
-void ShowRow(const PresentMap& map, const uint32_t* table, const uint16_t* src, int first,
-             int last, uint32_t* out) {
+void ShowRow(const PresentMap& map, const uint32_t* table, const uint16_t* src, int first, int last,
+             uint32_t* out) {
   int from = map.firstColumn[(size_t)first];
   int to = map.firstColumn[(size_t)last + 1];
   if (map.doubled) {

@@ -301,7 +301,8 @@ PresentPath ChoosePresentPath() {
     if (std::strcmp(asked, "texture16") == 0) return PresentTexture16;
   }
   const char* render = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (render && *render) return std::strcmp(render, "software") == 0 ? PresentSurface : PresentTexture32;
+  if (render && *render)
+    return std::strcmp(render, "software") == 0 ? PresentSurface : PresentTexture32;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) return PresentTexture32;
   if (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
