@@ -106,9 +106,10 @@ void I_MakeColourTable(uint32_t pictureFormat, uint32_t windowFormat, bool stret
                        uint32_t* table) {
   if (!stretched) {
     // SDL's own conversion, all 65536 values at once.
-    static uint16_t all[65536];
-    for (int i = 0; i < 65536; ++i) all[i] = (uint16_t)i;
-    if (SDL_ConvertPixels(256, 256, pictureFormat, all, 512, windowFormat, table, 1024) == 0)
+    std::vector<uint16_t> all(65536);
+    for (int i = 0; i < 65536; ++i) all[(size_t)i] = (uint16_t)i;
+    if (SDL_ConvertPixels(256, 256, pictureFormat, all.data(), 512, windowFormat, table, 1024) ==
+        0)
       return;
   }
   SDL_PixelFormat* format = SDL_AllocFormat(windowFormat);
@@ -116,24 +117,22 @@ void I_MakeColourTable(uint32_t pictureFormat, uint32_t windowFormat, bool stret
     std::memset(table, 0, 65536 * sizeof(uint32_t));
     return;
   }
-  // The stretching copy widens each channel to 8 bits as value * 255 / max.
+  // The stretching copy widens each channel to 8 bits as value * 255 / max;
+  // the window's value of a colour is its three channels' values together.
   bool fiveFiveFive = pictureFormat == SDL_PIXELFORMAT_RGB555;
+  const int greenMax = fiveFiveFive ? 31 : 63;
+  uint32_t red[32], green[64], blue[32];
+  for (int v = 0; v < 32; ++v) {
+    red[v] = SDL_MapRGB(format, (Uint8)(v * 255 / 31), 0, 0);
+    blue[v] = SDL_MapRGB(format, 0, 0, (Uint8)(v * 255 / 31));
+  }
+  for (int v = 0; v <= greenMax; ++v)
+    green[v] = SDL_MapRGB(format, 0, (Uint8)(v * 255 / greenMax), 0);
   for (int i = 0; i < 65536; ++i) {
-    int r, g, b;
-    if (fiveFiveFive) {
-      r = (i >> 10) & 31;
-      g = (i >> 5) & 31;
-      b = i & 31;
-      g = g * 255 / 31;
-    } else {
-      r = (i >> 11) & 31;
-      g = (i >> 5) & 63;
-      b = i & 31;
-      g = g * 255 / 63;
-    }
-    r = r * 255 / 31;
-    b = b * 255 / 31;
-    table[i] = SDL_MapRGB(format, (Uint8)r, (Uint8)g, (Uint8)b);
+    if (fiveFiveFive)
+      table[i] = red[(i >> 10) & 31] | green[(i >> 5) & 31] | blue[i & 31];
+    else
+      table[i] = red[(i >> 11) & 31] | green[(i >> 5) & 63] | blue[i & 31];
   }
   SDL_FreeFormat(format);
 }
