@@ -12,9 +12,11 @@ fresh copy of its folder, and each run gives:
            (unlike the wall times, hardly changed by other load on the
            machine)
   cpu      the process's share of one core (user + system time of all its
-           threads, from /proc) over a stretch of running, after start-up;
-           under the virtual X server also in a level, reached by clicks
-  xserver  the X server's share of a core over the same stretch
+           threads, from /proc) over a stretch of running: on the title
+           (from 2.5 s), on the menu (from 10 s, the title having given way
+           by itself) and, under the virtual X server, in the first level,
+           reached by a click
+  xserver  the X server's share of a core over the same stretches
   rss      the process's peak resident memory (MB)
   stop     ms from SIGTERM to the end of the process (the signal ends the
            frame's wait; the game saves, closes and exits)
@@ -26,7 +28,7 @@ fresh copy of its folder, and each run gives:
 Medians are printed with the smallest and largest value.
 
   scripts/measure_game.py [--game build/game] [--probe LIB] [--runs 5]
-                          [--seconds 10] [--display dummy|xvfb|both]
+                          [--seconds 5] [--display dummy|xvfb|both]
                           [--present surface|texture|texture16]
 """
 import argparse
@@ -161,23 +163,28 @@ def run_once(game_dir, probe, env, seconds, xvfb_pid=None, display=None):
         result["window"], result["frame"] = presents
         result["window cpu"] = g.cpu[0]
         result["frame cpu"] = g.cpu[1]
-    # The start-up frames and the title's first moments.
-    time.sleep(2.5)
     pids = [g.proc.pid] + ([xvfb_pid] if xvfb_pid else [])
-    shares = share(pids, seconds)
-    result["cpu title"] = shares[0]
+
+    def measure(name, length):
+        shares = share(pids, length)
+        result["cpu " + name] = shares[0]
+        if xvfb_pid:
+            result["xserver " + name] = shares[1]
+
+    # The title after its first moments; it gives way to the menu by itself
+    # after 7.5 s.
+    time.sleep(max(0.0, 2.5 - (time.monotonic() - g.start)))
+    measure("title", min(seconds, 4.5))
+    time.sleep(max(0.0, 10.0 - (time.monotonic() - g.start)))
+    measure("menu", seconds)
     if xvfb_pid:
-        result["xserver title"] = shares[1]
         win = xdo("search", "--onlyvisible", "--name", "^Vantrel$", display=display)
         win = win.splitlines()[-1] if win else ""
         if win:
-            click(display, win, 320, 240, 3.0)   # the title leads to the menu
             click(display, win, 560, 463, 4.0)   # start the selected level
             xdo("mousemove", "--window", win, "1200", "920", display=display)
             time.sleep(1.0)
-            shares = share(pids, seconds)
-            result["cpu level"] = shares[0]
-            result["xserver level"] = shares[1]
+            measure("level", seconds)
     result["stop"], result["stop cpu"], result["rss"] = g.stop()
     if g.rate is not None:
         result["flips"] = g.rate
@@ -218,7 +225,7 @@ def main():
     ap.add_argument("--game", default=os.path.join(build, "game"))
     ap.add_argument("--probe", default=os.path.join(build, "benchmarks", "libpresent_probe.so"))
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--seconds", type=float, default=5.0)
     ap.add_argument("--display", choices=["dummy", "xvfb", "both"], default="both")
     ap.add_argument("--present", choices=["surface", "texture", "texture16"],
                     help="a way of presenting other than the game's own choice")
@@ -237,7 +244,7 @@ def main():
     if args.display in ("dummy", "both"):
         env = dict(base, SDL_VIDEODRIVER="dummy")
         runs = [run_once(args.game, probe, env, args.seconds) for _ in range(args.runs)]
-        report("SDL's dummy video driver, 1280x960 window, on the title", runs)
+        report("SDL's dummy video driver, 1280x960 window", runs)
 
     if args.display in ("xvfb", "both"):
         if not shutil.which("Xvfb") or not shutil.which("xdotool"):

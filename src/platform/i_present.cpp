@@ -93,10 +93,6 @@ void I_MapPicture(int pictureWidth, int pictureHeight, int windowWidth, int wind
   map->unscaled = map->width == pictureWidth && map->height == pictureHeight;
   StretchMap(pictureWidth, map->width, &map->column, &map->firstColumn);
   StretchMap(pictureHeight, map->height, &map->row, &map->firstRow);
-  if (map->unscaled) {
-    for (int i = 0; i < pictureWidth; ++i) map->column[(size_t)i] = i;
-    for (int i = 0; i < pictureHeight; ++i) map->row[(size_t)i] = i;
-  }
   map->doubled = map->width == 2 * pictureWidth;
   for (int i = 0; map->doubled && i < map->width; ++i)
     if (map->column[(size_t)i] != i / 2) map->doubled = false;
@@ -174,7 +170,7 @@ void I_FindChanges(const uint16_t* picture, int picturePitch, uint16_t* shown, i
                    int height, std::vector<PresentSpan>* spans) {
   spans->clear();
   constexpr int Block = 8;  // pixels compared at a time
-  constexpr int Join = 4;   // runs fewer blocks apart than this become one
+  constexpr int Join = 4;   // runs with fewer quiet blocks between them become one
   const int blocks = width / Block;
   for (int y = 0; y < height; ++y) {
     const uint16_t* p = (const uint16_t*)((const uint8_t*)picture + (size_t)y * picturePitch);

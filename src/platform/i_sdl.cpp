@@ -494,7 +494,11 @@ void PresentToSurface(const uint16_t* picture, int pitch, bool whole) {
     I_FindChanges(picture, pitch, shownPicture.data(), w, h, &changedSpans);
     if (changedSpans.empty()) return;
   }
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    // What changed is in the copy already: draw everything next time.
+    showWhole = true;
+    return;
+  }
   I_ShowSpans(presentMap, colourTable.data(), picture, pitch, changedSpans, (uint8_t*)s->pixels,
               s->pitch);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -506,8 +510,9 @@ void PresentToSurface(const uint16_t* picture, int pitch, bool whole) {
   }
 }
 
-// Fills the 32-bit texture with the rows that changed, and shows it.
-void PresentToTexture(const uint16_t* picture, int pitch) {
+// Fills the 32-bit texture with the rows that changed, and shows it. False
+// when the texture could not be filled.
+bool PresentToTexture(const uint16_t* picture, int pitch) {
   const int w = logicalWidth, h = logicalHeight;
   if (softwareRenderer) {
     // SDL's software renderer gave a stretched 16-bit texture the colours
@@ -538,9 +543,14 @@ void PresentToTexture(const uint16_t* picture, int pitch) {
       I_ConvertRows(colourTable.data(), picture, pitch, w, top, bottom, (uint8_t*)pixels,
                     texturePitch);
       SDL_UnlockTexture(texture);
+    } else {
+      // What changed is in the copy already: fill all of it next time.
+      PresentTexture();
+      return false;
     }
   }
   PresentTexture();
+  return true;
 }
 
 // Shows the last picture again (the window was uncovered).
@@ -875,7 +885,9 @@ void Sdl_CloseVideo() {
 
 void Sdl_Present(SDL_Surface* back) {
   if (!window || !back) return;
-  if (back->w != logicalWidth || back->h != logicalHeight) return;
+  if (back->w != logicalWidth || back->h != logicalHeight ||
+      shownPicture.size() != (size_t)logicalWidth * logicalHeight)
+    return;
   const uint16_t* picture = (const uint16_t*)back->pixels;
   switch (presentPath) {
     case PresentSurface:
@@ -883,7 +895,7 @@ void Sdl_Present(SDL_Surface* back) {
       break;
     case PresentTexture32:
       if (!renderer || !texture) return;
-      PresentToTexture(picture, back->pitch);
+      pictureShown = PresentToTexture(picture, back->pitch);
       break;
     case PresentTexture16:
       if (!renderer || !texture) return;
@@ -891,7 +903,7 @@ void Sdl_Present(SDL_Surface* back) {
       PresentTexture();
       break;
   }
-  pictureShown = true;
+  if (presentPath != PresentTexture32) pictureShown = true;
   if (presentCount == 0) {
     firstPresent = NowNs();
     if (videoInfo) std::fprintf(stderr, "video: first frame presented\n");
