@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick sox openmpt123 xmp netpbm
+  desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 missing=()

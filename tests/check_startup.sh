@@ -24,6 +24,7 @@ for d in Graphics Sounds Worlds Languages; do
   [ -e "$game/$d" ] && ln -s "$game/$d" "$work/$d"
 done
 cp "$game/vantrel" "$work/vantrel"
+mkdir "$work/cwd"
 
 expected_log="DD Create: Ok
 DD Set Cooperative Level: Ok
@@ -41,8 +42,10 @@ Sound Is Enabled"
 run_and_signal() {
   local signal="$1" windowed="$2"
   rm -f "$work/Log.txt" "$work/Games.bin"
-  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_WINDOWED="$windowed" \
-     exec ./vantrel >"$work/out.txt" 2>&1) &
+  # Started from another folder: the data is found beside the binary; the
+  # saves go to the folder VANTREL_HOME names.
+  (cd "$work/cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_WINDOWED="$windowed" \
+     VANTREL_HOME="$work" exec ../vantrel >"$work/out.txt" 2>&1) &
   local pid=$!
   # 53 start-up frames take under a second at 60 Hz; give it three.
   sleep 3
@@ -91,7 +94,7 @@ run_and_signal TERM ""
 run_and_signal INT 1
 
 # A video driver that does not exist: no window, a message, a failure code.
-(cd "$work" && SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy ./vantrel >"$work/out.txt" 2>&1)
+(cd "$work" && SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" ./vantrel >"$work/out.txt" 2>&1)
 rc=$?
 if [ $rc -eq 0 ]; then
   say "a game without a window ended with code 0"

@@ -157,12 +157,258 @@ TEST_F(ArtTest, WorldPicturesHoldIconParticlesAndGems) {
         for (int x = 0; x < BlockSize; ++x)
           ASSERT_TRUE(pic->At(f, x, y)) << w.name << " gem frame " << f << " shows the key";
     }
-    if (w.background) {
-      auto sky = Load(gameDir + "/Worlds/" + w.name + ".bkd");
-      ASSERT_TRUE(sky) << w.name;
-      EXPECT_EQ(sky->image.width, ScreenWidth);
-      EXPECT_EQ(sky->image.height, ScreenHeight);
+    auto sky = Load(gameDir + "/Worlds/" + w.name + ".bkd");
+    ASSERT_TRUE(sky) << w.name;
+    EXPECT_EQ(sky->image.width, ScreenWidth);
+    EXPECT_EQ(sky->image.height, ScreenHeight);
+  }
+}
+
+// ---- the worlds' scenes against the blocks
+double Luma(const uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
+
+// Mean luminance of a block frame: its face (inside 4 pixels from the edge)
+// or its border (the outer 4 pixels).
+double BlockLuma(const Picture& blocks, int f, bool face) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < BlockSize; ++y)
+    for (int x = 0; x < BlockSize; ++x) {
+      bool inner = x >= 4 && y >= 4 && x < BlockSize - 4 && y < BlockSize - 4;
+      if (inner != face) continue;
+      sum += Luma(blocks.At(f, x, y));
+      ++n;
     }
+  return sum / n;
+}
+
+// Mean luminance of a full-screen picture over a rectangle.
+double AreaLuma(const Picture& pic, int x0, int y0, int w, int h) {
+  double sum = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) sum += Luma(pic.Pixel(x, y));
+  return sum / (w * h);
+}
+
+// Every block must read on every world's background wherever it stands on
+// the board: the face of each kind of block against the brightest cell of
+// the background under the board, and its border too.
+TEST_F(ArtTest, EveryBlockReadsOnEveryWorldBackground) {
+  auto blocks = Load(gameDir + "/Graphics/Blocks.gfx");
+  ASSERT_TRUE(blocks);
+  std::vector<std::pair<int, const char*>> kinds;
+  for (const FrameRun& r : blockRuns) kinds.push_back({r.first, r.what});
+  kinds.push_back({122, "stones gone"});
+  double dimmestFace = 255, dimmestBorder = 255;
+  const char *faceKind = "", *borderKind = "";
+  for (auto [f, what] : kinds) {
+    if (BlockLuma(*blocks, f, true) < dimmestFace) dimmestFace = BlockLuma(*blocks, f, true), faceKind = what;
+    if (BlockLuma(*blocks, f, false) < dimmestBorder) dimmestBorder = BlockLuma(*blocks, f, false), borderKind = what;
+  }
+  std::printf("dimmest face: %s %.0f, dimmest border: %s %.0f\n", faceKind, dimmestFace, borderKind, dimmestBorder);
+  for (const WorldArt& w : worldArts) {
+    auto sky = Load(gameDir + "/Worlds/" + w.name + ".bkd");
+    ASSERT_TRUE(sky) << w.name;
+    auto gems = Load(gameDir + "/Worlds/" + w.name + ".gfx");
+    ASSERT_TRUE(gems) << w.name;
+    double brightest = 0, darkest = 255, mean = 0;
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        double l = AreaLuma(*sky, BoardRect.x + 48 * c, BoardRect.y + 48 * r, 48, 48);
+        brightest = std::max(brightest, l);
+        darkest = std::min(darkest, l);
+        mean += l / 64;
+      }
+    double gemFace = BlockLuma(*gems, WorldGemFrame, true), gemBorder = BlockLuma(*gems, WorldGemFrame, false);
+    std::printf("%-12s board cells: mean %.0f, brightest %.0f, darkest %.0f; dimmest face %+.0f, "
+                "dimmest border %+.0f, world gem %+.0f\n",
+                w.name, mean, brightest, darkest, std::min(dimmestFace, gemFace) - brightest,
+                std::min(dimmestBorder, gemBorder) - brightest, gemFace - brightest);
+    for (auto [f, what] : kinds) {
+      EXPECT_GE(BlockLuma(*blocks, f, true) - brightest, 45) << w.name << ": " << what << "'s face";
+      EXPECT_GE(BlockLuma(*blocks, f, false) - brightest, 12) << w.name << ": " << what << "'s border";
+    }
+    EXPECT_GE(gemFace - brightest, 45) << w.name << ": the world's gem";
+    EXPECT_GE(gemBorder - brightest, 12) << w.name << ": the world's gem's border";
+    // Calm: no cell of the board stands out from the others.
+    EXPECT_LE(brightest - darkest, 30) << w.name;
+  }
+}
+
+// Each world looks like itself: outside the board, where its scene shows
+// in full, every pair of backgrounds (and each against the default sky)
+// differs by a wide margin, colour by colour.
+TEST_F(ArtTest, WorldBackgroundsAreDistinctScenes) {
+  std::vector<std::unique_ptr<Picture>> skies;
+  std::vector<std::string> names;
+  for (const WorldArt& w : worldArts) {
+    skies.push_back(Load(gameDir + "/Worlds/" + w.name + ".bkd"));
+    names.push_back(w.name);
+    ASSERT_TRUE(skies.back()) << w.name;
+  }
+  skies.push_back(Load(gameDir + "/Graphics/Default.bkd"));
+  names.push_back("Default");
+  ASSERT_TRUE(skies.back());
+  // Where the scene shows in full: off the board and off the HUD's panels.
+  auto outsideBoard = [](int x, int y) {
+    bool board = x >= BoardRect.x - 16 && x < BoardRect.x + BoardRect.w + 16 && y >= BoardRect.y - 16 &&
+                 y < BoardRect.y + BoardRect.h + 16;
+    bool hud = x >= 24 && x < 24 + HudTopWidth && ((y >= 14 && y < 14 + HudTopHeight) ||
+                                                  (y >= 252 && y < 252 + HudBottomHeight));
+    return !board && !hud;
+  };
+  double closest = 255;
+  for (size_t i = 0; i < skies.size(); ++i)
+    for (size_t j = i + 1; j < skies.size(); ++j) {
+      double sum = 0;
+      int n = 0;
+      for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+          if (!outsideBoard(x, y)) continue;
+          const uint8_t *p = skies[i]->Pixel(x, y), *q = skies[j]->Pixel(x, y);
+          for (int c = 0; c < 3; ++c) sum += std::abs(p[c] - q[c]);
+          n += 3;
+        }
+      double d = sum / n;
+      closest = std::min(closest, d);
+      std::printf("%s / %s: %.1f\n", names[i].c_str(), names[j].c_str(), d);
+      EXPECT_GE(d, 30) << names[i] << " and " << names[j] << " look alike";
+    }
+  std::printf("closest pair of backgrounds outside the board: %.1f levels\n", closest);
+}
+
+// The HUD's panels stand out from every background: their silver rim or
+// their dark slate body differs clearly from the scene beside them, and
+// that scene is calm there, not cluttered with small busy things.
+TEST_F(ArtTest, HudPanelsStandOutOnEveryBackground) {
+  auto sprites = Load(gameDir + "/Graphics/Sprites.gfx");
+  ASSERT_TRUE(sprites);
+  for (const FramePlace& place : hudPlaces) {
+    if (place.frame != HudTopFrame && place.frame != HudBottomFrame) continue;
+    const SpriteFrame& f = sprites->Frame(place.frame);
+    auto solid = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < f.width && y < f.height && sprites->At(place.frame, x, y);
+    };
+    // How far a pixel lies inside the panel (0: outside), along the axes.
+    auto depth = [&](int x, int y) {
+      for (int k = 0; k <= 12; ++k)
+        if (!solid(x - k, y) || !solid(x + k, y) || !solid(x, y - k) || !solid(x, y + k)) return k;
+      return 13;
+    };
+    double rim = 0, body = 0;
+    int rims = 0, bodies = 0;
+    std::vector<std::pair<int, int>> beside;  // screen pixels 3 to 8 outside the panel
+    for (int y = -8; y < f.height + 8; ++y)
+      for (int x = -8; x < f.width + 8; ++x) {
+        int d = depth(x, y);
+        if (d >= 2 && d <= 3) rim += Luma(sprites->At(place.frame, x, y)), ++rims;
+        else if (d >= 7 && d <= 11) body += Luma(sprites->At(place.frame, x, y)), ++bodies;
+        else if (d == 0) {
+          bool near = false, close = false;
+          for (int j = -8; j <= 8 && !close; ++j)
+            for (int i = -8; i <= 8 && !close; ++i)
+              if (solid(x + i, y + j)) (std::abs(i) <= 2 && std::abs(j) <= 2 ? close : near) = true;
+          int sx = place.x + x, sy = place.y + y;
+          if (near && !close && sx >= 0 && sy >= 0 && sx < ScreenWidth && sy < ScreenHeight) beside.push_back({sx, sy});
+        }
+      }
+    ASSERT_GT(rims, 0);
+    ASSERT_GT(bodies, 0);
+    ASSERT_FALSE(beside.empty());
+    rim /= rims;
+    body /= bodies;
+    for (const WorldArt& w : worldArts) {
+      auto sky = Load(gameDir + "/Worlds/" + w.name + ".bkd");
+      ASSERT_TRUE(sky);
+      // Clutter: how far the scene strays from itself within 2 pixels of
+      // each place, on average: calm areas and soft light barely count,
+      // speckle and small busy things do (a sharp edge running along the
+      // panel counts too, so the bound leaves room for one).
+      double mean = 0, clutter = 0;
+      for (auto [x, y] : beside) {
+        double l = Luma(sky->Pixel(x, y)), local = 0;
+        int n = 0;
+        for (int j = -2; j <= 2; ++j)
+          for (int i = -2; i <= 2; ++i)
+            if (x + i >= 0 && y + j >= 0 && x + i < ScreenWidth && y + j < ScreenHeight)
+              local += std::fabs(Luma(sky->Pixel(x + i, y + j)) - l), ++n;
+        mean += l;
+        clutter += local / n;
+      }
+      mean /= beside.size();
+      clutter /= beside.size();
+      double contrast = std::max(std::fabs(rim - mean), std::fabs(body - mean));
+      std::printf("%-12s panel %d: rim %.0f, body %.0f, scene beside %.0f (clutter %.1f)\n", w.name,
+                  place.frame, rim, body, mean, clutter);
+      EXPECT_GE(contrast, 40) << w.name << " panel " << place.frame;
+      EXPECT_LE(clutter, 16) << w.name << " panel " << place.frame;
+    }
+  }
+}
+
+// The start, the exit and the fixed floor (which a taken gem, a taken coin
+// and an opened lock become) differ by shape, not by colour alone: in grey,
+// both as they are and with each face's own mean taken away.
+TEST_F(ArtTest, StartExitAndFixedFloorDifferInGrey) {
+  auto blocks = Load(gameDir + "/Graphics/Blocks.gfx");
+  ASSERT_TRUE(blocks);
+  const std::pair<int, const char*> faces[] = {{0, "exit"}, {98, "start"}, {115, "fixed floor"}, {1, "floor"}};
+  for (size_t i = 0; i < std::size(faces); ++i)
+    for (size_t j = i + 1; j < std::size(faces); ++j) {
+      int a = faces[i].first, b = faces[j].first;
+      double meanA = 0, meanB = 0;
+      for (int y = 0; y < BlockSize; ++y)
+        for (int x = 0; x < BlockSize; ++x) {
+          meanA += Luma(blocks->At(a, x, y)) / (BlockSize * BlockSize);
+          meanB += Luma(blocks->At(b, x, y)) / (BlockSize * BlockSize);
+        }
+      double grey = 0, shape = 0;
+      for (int y = 0; y < BlockSize; ++y)
+        for (int x = 0; x < BlockSize; ++x) {
+          double la = Luma(blocks->At(a, x, y)), lb = Luma(blocks->At(b, x, y));
+          grey += std::fabs(la - lb);
+          shape += std::fabs((la - meanA) - (lb - meanB));
+        }
+      grey /= BlockSize * BlockSize;
+      shape /= BlockSize * BlockSize;
+      std::printf("%s / %s: grey %.1f, shape %.1f\n", faces[i].second, faces[j].second, grey, shape);
+      EXPECT_GE(grey, 25) << faces[i].second << " and " << faces[j].second;
+      EXPECT_GE(shape, 20) << faces[i].second << " and " << faces[j].second;
+    }
+}
+
+// Share of a loop's pixels that change from one frame to the next, by more
+// than threshold in some channel, averaged over the loop (its wrap included).
+double ChangingPixels(const Picture& blocks, int first, int count, int threshold) {
+  double sum = 0;
+  for (int k = 0; k < count; ++k) {
+    int a = first + k, b = first + (k + 1) % count, n = 0;
+    for (int y = 0; y < BlockSize; ++y)
+      for (int x = 0; x < BlockSize; ++x) {
+        const uint8_t *p = blocks.At(a, x, y), *q = blocks.At(b, x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(p[c] - q[c]));
+        n += d > threshold;
+      }
+    sum += n / double(BlockSize * BlockSize);
+  }
+  return 100 * sum / count;
+}
+
+// The skull and the lock stir like the other animated blocks: about as many
+// pixels change each frame, and enough of them by a visible step.
+TEST_F(ArtTest, SkullAndLockAnimateLikeTheOtherBlocks) {
+  auto blocks = Load(gameDir + "/Graphics/Blocks.gfx");
+  ASSERT_TRUE(blocks);
+  for (const auto& loop : blockLoops)
+    std::printf("loop at %3d: %4.1f%% of pixels change per frame, %4.1f%% by more than 8 levels\n", loop[0],
+                ChangingPixels(*blocks, loop[0], loop[1], 0), ChangingPixels(*blocks, loop[0], loop[1], 8));
+  const int skull = 66, lock = 171;
+  for (int first : {skull, lock}) {
+    int count = first == skull ? 32 : 16;
+    EXPECT_GE(ChangingPixels(*blocks, first, count, 0), 12) << "loop at " << first;
+    EXPECT_LE(ChangingPixels(*blocks, first, count, 0), 35) << "loop at " << first;
+    EXPECT_GE(ChangingPixels(*blocks, first, count, 8), 8) << "loop at " << first;
   }
 }
 
@@ -365,13 +611,13 @@ TEST_F(ArtTest, FontsHaveEveryGlyphOfTheirRanges) {
   auto f = Load(gameDir + "/Graphics/Fonts.gfx");
   ASSERT_TRUE(f);
   ASSERT_GE(f->image.frameCount, FontFrames);
+  // Line heights by FontFace.
   const int lines[4] = {BodyLineHeight, 24, 16, 22};
-  for (int i = 0; i < 4; ++i) {
-    const FontRange& r = fontRanges[i];
+  for (const FontRange& r : fontRanges) {
     for (int code = r.firstCode; code <= r.lastCode; ++code) {
       const SpriteFrame& g = f->Frame(r.base + code - 32);
       EXPECT_GT(g.logicalWidth, 1) << r.what << " code " << code;
-      EXPECT_EQ(g.logicalHeight, lines[i]) << r.what << " code " << code;
+      EXPECT_EQ(g.logicalHeight, lines[r.face]) << r.what << " code " << code;
       bool blank = code == 32 || code == 127 || code == 129 || code == 141 || code == 143 ||
                    code == 144 || code == 157 || code == 160;
       if (blank) continue;
@@ -383,7 +629,7 @@ TEST_F(ArtTest, FontsHaveEveryGlyphOfTheirRanges) {
   }
   // Every body glyph, accents and descenders included, stays inside the
   // 18-pixel row of a list.
-  for (int code = 33; code <= 239; ++code) {
+  for (int code = 33; code <= BodyLastCode; ++code) {
     int frame = BodyFontBase + code - 32;
     const SpriteFrame& g = f->Frame(frame);
     for (int y = 0; y < g.height; ++y)
@@ -436,11 +682,11 @@ TEST_F(ArtTest, FontsCoverTheShippedLanguages) {
       for (unsigned char c : text) {
         if (c < 32) continue;  // line breaks kept in long texts are not drawn
         if (heading)
-          EXPECT_TRUE(hasGlyph(HeadingFontBase, 255, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(HeadingFontBase, HeadingLastCode, c)) << path << " " << key << " code " << (int)c;
         else if (label)
-          EXPECT_TRUE(hasGlyph(LabelFontBase, 223, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(LabelFontBase, LabelLastCode, c)) << path << " " << key << " code " << (int)c;
         else
-          EXPECT_TRUE(hasGlyph(BodyFontBase, 239, c)) << path << " " << key << " code " << (int)c;
+          EXPECT_TRUE(hasGlyph(BodyFontBase, BodyLastCode, c)) << path << " " << key << " code " << (int)c;
       }
     }
   }
@@ -462,7 +708,7 @@ TEST_F(ArtTest, GeneratorIsDeterministic) {
     EXPECT_TRUE(first == second) << rel << " differs between runs";
     ++files;
   }
-  EXPECT_GE(files, 12);
+  EXPECT_GE(files, 6 + 2 * (int)std::size(worldArts));
   RemoveFolder(a);
   RemoveFolder(b);
 }

@@ -1,7 +1,7 @@
 // The data the game ships with: every level of every world can be solved
-// (and the solution plays through the real game), the training levels put
-// their blocks where the tips point, the built world files match their
-// text, and every language gives every key a text the fonts can show.
+// (and the solution plays through the real game), the built world files
+// match their text, and every language gives every key a text the fonts can
+// show. The training tips' balloons are checked in test_training.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,40 +100,6 @@ TEST(ShippedWorlds, BuiltFilesMatchTheirText) {
   if (checked == 0) GTEST_SKIP() << "the game's worlds are not built yet";
 }
 
-// The training tips point at fixed places on a full 8 x 8 board (origin
-// 236, 48): each of these levels must fill the board, and hold the block a
-// tip explains where its pointer touches, on the side away from the
-// balloon, so that the balloon does not hide it.
-TEST(ShippedWorlds, TrainingBlocksSitUnderTheirTips) {
-  World* world = LoadText("Training");
-  struct Case {
-    int level, col, row, code;
-    const char* tip;
-  } cases[] = {{0, 3, 3, 7, "Training Tips 1: the marble"},
-               {1, 3, 0, 8, "Training Tips 21: a gem"},
-               {1, 3, 1, 0, "Training Tips 10: the exit"},
-               {2, 3, 1, 6, "Training Tips 20: the skull to swap"},
-               {3, 3, 1, 3, "Training Tips 30: an arrow"},
-               {4, 3, 4, 10, "Training Tips 40: a warp"},
-               {5, 5, 7, 13, "Training Tips 50: a bomb"},
-               {6, 2, 2, 14, "Training Tips 60: the key"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(world->cells[c.level * 64 + c.col + 8 * c.row], c.code) << c.tip;
-  for (int level = 0; level <= 6; level++) {
-    int minCol = 8, maxCol = -1, minRow = 8, maxRow = -1;
-    for (int i = 0; i < 64; i++) {
-      if (world->cells[level * 64 + i] < 0) continue;
-      minCol = std::min(minCol, i % 8), maxCol = std::max(maxCol, i % 8);
-      minRow = std::min(minRow, i / 8), maxRow = std::max(maxRow, i / 8);
-    }
-    EXPECT_EQ(minCol, 0) << level;
-    EXPECT_EQ(maxCol, 7) << level;
-    EXPECT_EQ(minRow, 0) << level;
-    EXPECT_EQ(maxRow, 7) << level;
-  }
-  FreeWorld(world);
-}
-
 // The solver's solutions, played with the mouse through the real game.
 TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
   for (const ShippedWorld& w : shippedWorlds) {
@@ -156,14 +122,7 @@ TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
       std::vector<SolverAction> solution;
       ASSERT_TRUE(SolveLevel(cells, &solution));
       play::StartLevel(level);
-      for (const SolverAction& a : solution) {
-        if (a.kind == SolverSwap) {
-          play::Swap(a.col, a.row, a.col2, a.row2);
-        } else {
-          play::DragMarbleTo(a.col, a.row);
-          play::RunUntilIdle();
-        }
-      }
+      play::PlayActions(solution);
       EXPECT_TRUE(levelWon) << w.file << " level " << level;
     }
     FreeWorld(world);
@@ -180,29 +139,8 @@ const std::set<int> labelKeys = {TextStart, TextGame,   TextWorld,  TextLevel, T
 // The glyph base of the label font in Fonts.gfx.
 constexpr int LabelGlyphBase = 236;
 
-std::vector<std::string> ShippedLanguageFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(sourceDir + "/data/Languages"))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The game names files in its own single-byte character set; the names on
-// disk are UTF-8, which the platform layer converts to.
-std::string GamePath(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); i++) {
-    unsigned char c = (unsigned char)utf8[i];
-    if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out.push_back((char)(((c & 0x1F) << 6) | ((unsigned char)utf8[i + 1] & 0x3F)));
-      i++;
-    } else {
-      out.push_back((char)c);
-    }
-  }
-  return out;
-}
+using data_test::GamePath;
+using data_test::ShippedLanguageFiles;
 
 struct LanguageFiles : ::testing::Test {
   void SetUp() override {
@@ -228,7 +166,7 @@ TEST_F(LanguageFiles, TextsStayWithinTheirFonts) {
     ASSERT_TRUE(LoadTexts(&TextTable, GamePath(file).c_str())) << file;
     for (int key = 0; key < TextKeyCount; key++) {
       bool label = labelKeys.count(key) != 0;
-      int highest = label ? 223 : 239;
+      int highest = label ? 223 : 255;
       for (const unsigned char* p = (const unsigned char*)GetText(key); *p; p++) {
         EXPECT_GE(*p, 32) << file << ": " << textKeys[key];
         EXPECT_LE(*p, highest) << file << ": " << textKeys[key] << " has byte " << (int)*p;

@@ -13,9 +13,11 @@
 #include "frontend/tips.h"
 #include "game/board.h"
 #include "game/gamescene.h"
+#include "frontend/screens.h"
 #include "game/marble.h"
 #include "shell/actor.h"
 #include "shell/input.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "support/play.h"
 
@@ -316,4 +318,61 @@ TEST_F(Tips, ShippedTrainingLevelWithItsTips) {
   play::Frames(101);
   EXPECT_EQ(GetCurrentLevel(), 1);
   EXPECT_EQ(tipStage, 10);
+}
+
+TEST_F(Tips, FinishingTheTrainingWorldLeavesAClosingWordForTheMenu) {
+  const play::Level level = {"........", "........", "........", "S#E.....",
+                             "........", "........", "........", "........"};
+  auto win = [](int index) {
+    play::MoveTo(630, 470);
+    play::StartLevel(index);
+    play::DragMarbleTo(2, 3);
+    play::RunUntilIdle();
+    HideTip();
+    return levelWon != 0;
+  };
+  auto cancelTransition = [] {
+    transitionActive = 0;
+    pendingScene = nullptr;
+  };
+  // Eight levels: the last one has no tips of its own.
+  play::LoadWorld(std::vector<play::Level>(8, level), -10, 0);
+  ASSERT_TRUE(win(7));
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());  // not before the game goes back to the menu
+  play::Frames(101);
+  ASSERT_TRUE(transitionActive);
+  EXPECT_EQ(pendingScene->callback, ProgressScene);
+  cancelTransition();
+  ShowTrainingClosingWord();
+  ASSERT_TRUE(TipShown());
+  int x, y, pointer;
+  TipPoint(&x, &y, &pointer);
+  EXPECT_EQ(x, 360);  // at the world list, as the help on choosing a world
+  EXPECT_EQ(y, 118);
+  EXPECT_EQ(pointer, 4);
+  HideTip();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());  // said once
+
+  // Leaving the won last level with Escape keeps neither it nor the word.
+  ASSERT_TRUE(win(7));
+  play::PressKey(27);
+  cancelTransition();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
+  // Nor does any other level of the training world, or the last level of
+  // any other world, leave a word.
+  ASSERT_TRUE(win(6));
+  play::Frames(101);
+  EXPECT_EQ(GetCurrentLevel(), 7);
+  HideTip();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
+  play::LoadWorld(std::vector<play::Level>(2, level), 1, 0);
+  ASSERT_TRUE(win(1));
+  play::Frames(101);
+  cancelTransition();
+  ShowTrainingClosingWord();
+  EXPECT_FALSE(TipShown());
 }

@@ -177,6 +177,7 @@ void ProgressScene(int call) {
     NewLogicActor(MenuActor);
     NewActorAt(CursorBehaviour, 0, 0);
     MusicEnterMenu();
+    ShowTrainingClosingWord();
   } else if (call == SceneFrame) {
     // The miniatures went with the lost surfaces.
     if (surfacesRestored) RebuildLevelRows();

@@ -84,21 +84,32 @@ void Box(int x, int y, int w, int h) {
   FrameRect(x, y, w, h, BorderColour());
 }
 
-// A training stage's tip.
+// A training stage's tip: the point its balloon's pointer touches.
 struct StageTip {
   int stage;
   int textKey;  // -1: the editor hint
   int x, y, pointer;
 };
 
+// Each training level starts at its stage (1, 10, 20 ... 60) and every
+// click moves on to the next stage that has a tip. The levels are laid out
+// so that each point lands on the block its text is about: the marble and
+// the exit (level 0), a gem, the exit and a coin (1), the skull and a steel
+// plate (2), an arrow and the give-up pocket (3), a warp (4), a bomb and
+// the score (5), the key and the stones (6).
 const StageTip stageTips[] = {
     {1, TextTrainingTips1, 380, 212, 1},   {2, TextTrainingTips2, 476, 212, 2},
     {10, TextTrainingTips21, 380, 66, 1},  {11, TextTrainingTips10, 407, 95, 3},
-    {20, TextTrainingTips20, 380, 113, 1}, {30, TextTrainingTips30, 380, 147, 0},
+    {12, TextTrainingTips4, 316, 119, 4},  {20, TextTrainingTips20, 380, 113, 1},
+    {21, TextTrainingTips6, 410, 167, 4},  {30, TextTrainingTips30, 380, 147, 0},
     {31, TextTrainingTips31, 90, 314, 3},  {40, TextTrainingTips40, 403, 235, 1},
-    {50, TextTrainingTips50, 475, 378, 2}, {60, TextTrainingTips60, 356, 139, 1},
+    {50, TextTrainingTips50, 475, 378, 2}, {51, TextTrainingTips5, 100, 160, 1},
+    {60, TextTrainingTips60, 356, 139, 1}, {61, TextTrainingTips3, 340, 191, 4},
     {999, -1, 403, 208, 1},
 };
+
+// The closing word of the training world waits for the menu.
+int closingWordPending = False;
 
 }  // namespace
 
@@ -277,6 +288,14 @@ void CloseRequester() {
 
 int RequesterOpen() { return requester.open ? True : False; }
 
+int TipPoint(int* x, int* y, int* pointer) {
+  if (!tip.shown) return False;
+  *x = tip.x;
+  *y = tip.y;
+  *pointer = tip.pointer;
+  return True;
+}
+
 int TipRect(int* left, int* top, int* width, int* height) {
   if (!tip.shown) return False;
   BalloonCorner(left, top);
@@ -292,6 +311,15 @@ int RequesterRect(int* x, int* y, int* width, int* height) {
   *width = requester.W;
   *height = requester.H;
   return True;
+}
+
+void TrainingWorldFinished() { closingWordPending = True; }
+
+void ShowTrainingClosingWord() {
+  if (!closingWordPending) return;
+  closingWordPending = False;
+  // Where the help on choosing a world points: at the world list.
+  ShowTip(360, 118, GetText(TextTrainingTips70), 4, False);
 }
 
 void TrainingTipActor(Actor* actor) {

@@ -73,6 +73,13 @@ const int emptyLevel[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 
 // The training tips' first stage for each of the training world's levels.
 const int trainingStages[7] = {1, 10, 20, 30, 40, 50, 60};
 
+// The HUD's numbers for the score font, which holds only the digits (the
+// frames of its other codes carry body-text letters). A count below zero,
+// such as the blocks left once the last block has gone, shows as 0.
+void FormatCounter(char* out, size_t size, int value) {
+  std::snprintf(out, size, "%d", value < 0 ? 0 : value);
+}
+
 void LeaveFor(SceneCallback scene) {
   RestoreLevelScore();
   BeginTransition();
@@ -123,8 +130,15 @@ void GameFrame() {
   if (endCountdown >= 0) {
     endCountdown -= frameStep;
     if (endCountdown < 0) {
-      if (levelWon) NextLevel();
-      else SwitchScene(GameScene);
+      if (levelWon) {
+        // The training world's last level: the menu will say a closing word.
+        if (CurrentWorld != nullptr && CurrentWorld->number == -10 &&
+            GetCurrentLevel() == CurrentWorld->levelCount - 1)
+          TrainingWorldFinished();
+        NextLevel();
+      } else {
+        SwitchScene(GameScene);
+      }
       return;
     }
   }
@@ -254,16 +268,16 @@ void DrawGameHud() {
   DrawFrame(&pocketClip, 108, 324, spriteSheet, 90);
 
   char number[32];
-  std::snprintf(number, sizeof number, "%d", GetScore());
+  FormatCounter(number, sizeof number, GetScore());
   DrawStringRight(nullptr, 160, 157, number, fontSheet, 208, 0);
   if (MouseIn(44, 152, 125, 30)) ShowTip(100, 150, GetText(TextScoreTips), 1, True);
 
   DrawStringCentred(nullptr, 71, 275, GetText(TextGiveUp), fontSheet, 236, -1);
   DrawStringCentred(nullptr, 76, 368, GetText(TextSwaps), fontSheet, 236, -1);
   DrawStringCentred(nullptr, 135, 368, GetText(TextLeft), fontSheet, 236, -1);
-  std::snprintf(number, sizeof number, "%d", board.swapCount);
+  FormatCounter(number, sizeof number, board.swapCount);
   DrawStringCentred(nullptr, 76, 395, number, fontSheet, 208, -1);
-  std::snprintf(number, sizeof number, "%d", board.blocksLeft);
+  FormatCounter(number, sizeof number, board.blocksLeft);
   DrawStringCentred(nullptr, 135, 395, number, fontSheet, 208, -1);
 
   int back = KeyPressed(27);

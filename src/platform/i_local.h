@@ -28,6 +28,11 @@ std::string I_Latin1ToUtf8(const char* text);
 // False when a character does not fit into Latin-1.
 bool I_Utf8ToLatin1(const char* text, std::string* out);
 
+// The folders on disk that a game folder name (Latin-1, "Worlds") stands for:
+// the data folder's, and in second the player's when it is another folder
+// ("" otherwise). Absolute names stay as they are.
+std::string I_RealFolders(const char* folder, std::string* second);
+
 // ---- Back-end entry points ------------------------------------------------
 bool Sdl_CreateWindow(const char* title, bool windowed);
 void Sdl_DestroyWindow();

@@ -7,6 +7,7 @@
 
 #include "platform/i_sound.h"
 #include "platform/i_sound_backend.h"
+#include "platform/i_system.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const char* BaseName(const char* path) {
 
 // A sound loads when its file can be read and is not empty.
 bool Readable(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = std::fopen(I_RealPath(path, false).c_str(), "rb");
   if (!f) return false;
   bool any = std::fgetc(f) != EOF;
   std::fclose(f);

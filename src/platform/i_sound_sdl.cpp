@@ -89,7 +89,7 @@ void I_SoundClose() {
 PlatformSample* I_SampleLoad(const char* path) {
   if (UseNull()) return NullSampleLoad(path);
   if (!mixerOpen || !path) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  Mix_Chunk* chunk = Mix_LoadWAV(I_RealPath(path, false).c_str());
   if (!chunk) return nullptr;
   PlatformSample* s = new PlatformSample{};
   s->chunk = chunk;
@@ -142,7 +142,7 @@ void I_SetEffectsVolume(int volume) {
 PlatformSong* I_SongLoad(const char* path) {
   if (UseNull()) return NullSongLoad(path);
   if (!mixerOpen || !path) return nullptr;
-  Mix_Music* music = Mix_LoadMUS(path);
+  Mix_Music* music = Mix_LoadMUS(I_RealPath(path, false).c_str());
   if (!music) return nullptr;
   PlatformSong* s = new PlatformSong{};
   s->music = music;

@@ -165,6 +165,34 @@ bool I_MatchName(const char* pattern, const char* name) {
   return MatchPattern((const unsigned char*)pattern, (const unsigned char*)name);
 }
 
+// Adds the matching names of one folder on disk to the listing; a name
+// already listed (from the data folder) is replaced by this folder's.
+static void ListFolder(const std::string& folder, const std::string& mask) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (struct dirent* d = readdir(dir)) {
+    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+    std::string latin;
+    // A name that does not fit into Latin-1 cannot be opened by the game.
+    if (!I_Utf8ToLatin1(d->d_name, &latin)) continue;
+    if (latin.size() >= sizeof(PlatformFileEntry::name)) continue;
+    if (!I_MatchName(mask.c_str(), latin.c_str())) continue;
+    PlatformFileEntry e{};
+    std::string full = folder + "/" + d->d_name;
+    struct stat st;
+    e.isDirectory = (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? -1 : 0;
+    std::memcpy(e.name, latin.c_str(), latin.size() + 1);
+    auto same = std::find_if(listing.begin(), listing.end(), [&](const PlatformFileEntry& old) {
+      return std::strcmp(old.name, e.name) == 0;
+    });
+    if (same != listing.end())
+      *same = e;
+    else
+      listing.push_back(e);
+  }
+  closedir(dir);
+}
+
 bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry) {
   listing.clear();
   listingNext = 0;
@@ -180,24 +208,12 @@ bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry) {
     if (folder.empty()) folder = "/";
     mask = path.substr(slash + 1);
   }
-  std::string folderUtf8 = I_Latin1ToUtf8(folder.c_str());
-  DIR* dir = opendir(folderUtf8.c_str());
-  if (!dir) return false;
-  while (struct dirent* d = readdir(dir)) {
-    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-    std::string latin;
-    // A name that does not fit into Latin-1 cannot be opened by the game.
-    if (!I_Utf8ToLatin1(d->d_name, &latin)) continue;
-    if (latin.size() >= sizeof(entry->name)) continue;
-    if (!I_MatchName(mask.c_str(), latin.c_str())) continue;
-    PlatformFileEntry e{};
-    std::string full = folderUtf8 + "/" + d->d_name;
-    struct stat st;
-    e.isDirectory = (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? -1 : 0;
-    std::memcpy(e.name, latin.c_str(), latin.size() + 1);
-    listing.push_back(e);
-  }
-  closedir(dir);
+  // The game's folders are listed from the data folder and then from the
+  // player's, whose files take the place of the shipped ones.
+  std::string players;
+  ListFolder(I_RealFolders(folder.c_str(), &players), mask);
+  if (!players.empty()) ListFolder(players, mask);
+  if (listing.empty()) return false;
   // The file system gives no order; list by name so that every run agrees.
   std::sort(listing.begin(), listing.end(), [](const PlatformFileEntry& a, const PlatformFileEntry& b) {
     const unsigned char* p = (const unsigned char*)a.name;
@@ -219,7 +235,8 @@ bool I_ListNextFile(PlatformFileEntry* entry) {
 
 std::FILE* I_OpenFile(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  return std::fopen(I_Latin1ToUtf8(path).c_str(), mode);
+  bool writing = std::strpbrk(mode, "wa+") != nullptr;
+  return std::fopen(I_RealPath(path, writing).c_str(), mode);
 }
 
 bool I_CommitFile(std::FILE* file, const char* tempPath, const char* path) {
@@ -227,13 +244,13 @@ bool I_CommitFile(std::FILE* file, const char* tempPath, const char* path) {
   bool ok = std::fflush(file) == 0 && !std::ferror(file);
   if (ok && fsync(fileno(file)) != 0) ok = false;
   if (std::fclose(file) != 0) ok = false;
-  std::string temp = I_Latin1ToUtf8(tempPath);
-  if (ok && std::rename(temp.c_str(), I_Latin1ToUtf8(path).c_str()) != 0) ok = false;
+  std::string temp = I_RealPath(tempPath, true);
+  if (ok && std::rename(temp.c_str(), I_RealPath(path, true).c_str()) != 0) ok = false;
   if (!ok) std::remove(temp.c_str());
   return ok;
 }
 
 bool I_RemoveFile(const char* path) {
   if (!path) return false;
-  return std::remove(I_Latin1ToUtf8(path).c_str()) == 0;
+  return std::remove(I_RealPath(path, true).c_str()) == 0;
 }

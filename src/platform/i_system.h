@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 enum PlatformBackend { PlatformSDL = 0, PlatformNull = 1 };
 
@@ -73,6 +74,36 @@ struct PlatformFileEntry {
 bool I_MatchName(const char* pattern, const char* name);
 bool I_ListFirstFile(const char* pattern, PlatformFileEntry* entry);
 bool I_ListNextFile(PlatformFileEntry* entry);
+
+// Where the game's files live. The game names every file relative to one
+// game folder ("Graphics/Fonts.gfx", "Worlds/Garden.wld", "Games.bin"); on
+// disk they are in two places: the data folder, which came with the game and
+// is only read, and the player's folder, which gets everything the game
+// writes (Games.bin, Log.txt, the editor's worlds). A name is read from the
+// player's folder when the file is there, else from the data folder, so the
+// player's copy of a world takes the place of the shipped one. Until the
+// folders are chosen, names are taken relative to the current folder.
+//
+// Finds both folders; program is argv[0], data and home are folders named on
+// the command line (or null). The data folder: that, else $VANTREL_DATA, else
+// the binary's own folder when it holds Graphics/ (the build), else the
+// installed one relative to the binary (../share/vantrel), else the one the
+// build was configured to install into, else the current folder. The
+// player's folder: that, else $VANTREL_HOME, else the data folder when it is
+// writable and already holds Games.bin (a game folder that has always kept
+// its saves), else $XDG_DATA_HOME/vantrel (by default ~/.local/share/vantrel).
+// The player's folder is made when missing; false, with the reason in error,
+// when it cannot be (the folders are set all the same).
+bool I_FindFolders(const char* program, const char* data, const char* home, std::string* error);
+// Sets both folders as given (one alone serves for both); null for both
+// takes names relative to the current folder again.
+void I_SetFolders(const char* data, const char* home);
+const char* I_DataFolder();  // "" while names are taken as they are
+const char* I_HomeFolder();
+// The path on disk (UTF-8) of a game file name (Latin-1). Writing always goes
+// to the player's folder, whose sub-folders are made as needed. Absolute
+// names stay as they are.
+std::string I_RealPath(const char* name, bool forWriting);
 
 // Opens a file whose path is in Latin-1 (converted to UTF-8 on disk).
 std::FILE* I_OpenFile(const char* path, const char* mode);

@@ -179,7 +179,7 @@ int StartUp(const ShellOptions& options) {
     return 1;
   }
   windowAlive = true;
-  logFile = std::fopen("Log.txt", "wb");
+  logFile = I_OpenFile("Log.txt", "wb");
   InitDisplay();
   InitSound();
   SetVolumes((float)musicVolume, (float)effectsVolume);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,30 @@ World* AddWorld(const char* name, int number, int levelCount) {
   entry->data = world;
   entry->value = number;
   return world;
+}
+
+std::vector<std::string> ShippedLanguageFiles() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VANTREL_SOURCE_DIR) + "/data/Languages", error))
+    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string GamePath(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); i++) {
+    unsigned char c = (unsigned char)utf8[i];
+    if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      out.push_back((char)(((c & 0x1F) << 6) | ((unsigned char)utf8[i + 1] & 0x3F)));
+      i++;
+    } else {
+      out.push_back((char)c);
+    }
+  }
+  return out;
 }
 
 }  // namespace data_test

@@ -36,4 +36,10 @@ void ResetLists();
 // A world record put straight into WorldList (owned by the list).
 World* AddWorld(const char* name, int number, int levelCount);
 
+// The shipped language files (data/Languages/*.txt in the sources), sorted.
+std::vector<std::string> ShippedLanguageFiles();
+// A file name on disk (UTF-8) in the game's own single-byte characters,
+// which the platform layer converts back when it opens the file.
+std::string GamePath(const std::string& utf8);
+
 }  // namespace data_test

@@ -60,6 +60,20 @@ void Swap(int c1, int r1, int c2, int r2);
 // Runs frames until the marble rests with nothing to do, is gone, or the
 // attempt's countdown runs; answers the frames run (max when it never did).
 int RunUntilIdle(int maxFrames = 2000);
+// Plays actions with the solver's fields through the mouse: kind 1 swaps the
+// blocks of (col, row) and (col2, row2); any other kind drags the marble to
+// (col, row) and lets it come to rest.
+template <class Action>
+void PlayActions(const std::vector<Action>& actions) {
+  for (const Action& a : actions) {
+    if (a.kind == 1) {
+      Swap(a.col, a.row, a.col2, a.row2);
+    } else {
+      DragMarbleTo(a.col, a.row);
+      RunUntilIdle();
+    }
+  }
+}
 // Runs frames until the condition holds; false after maxFrames.
 bool RunUntil(bool (*condition)(), int maxFrames = 2000);
 

@@ -33,7 +33,8 @@ inline const Col glass = rgb(120, 200, 240);      // the marble
 void DrawBlockTile(Canvas& c, int frame);
 // The marble: centre, radius (local units), roll angle in radians.
 void DrawMarble(Canvas& c, V2 centre, float r, float roll);
-// A faceted gem seen from above, radius r; hue set by the colours; phase
+// A faceted gem seen from above, radius r; hue set by the colours; cut 0..6
+// (brilliant, emerald, oval, square, trillion, hexagon, marquise); phase
 // 0..1 turns the light once around.
 void DrawGem(Canvas& c, V2 centre, float r, Col base, Col light, int cut, float phase);
 // A small gem flying out of a ring, frame 0..8 (18 x 18).
@@ -71,10 +72,7 @@ Sheet MakeDefaultBackground();
 Sheet MakeWorld(const WorldArt& world);
 Sheet MakeWorldBackground(const WorldArt& world);
 // The night sky: calm keeps clouds away from the HUD, board and lists; the
-// tint shifts it toward a world's own colour.
+// tint shifts it toward a colour.
 Canvas NightSky(int seed, bool calm, Col tint, float tintAmount);
-// A world's skyline along the bottom of its sky: 1 grassy hills, 2 rocks,
-// 3 cogs and a girder.
-void Skyline(Canvas& c, int kind, int seed);
 
 }  // namespace art

@@ -87,55 +87,99 @@ void Recess(Canvas& c, V2 at, float r, Col inside) {
   });
 }
 
+// The fixed floor, and what a taken gem, a taken coin and an opened lock
+// leave behind: an empty tread plate, raised lozenges in a lattice and no
+// emblem, so it never reads as the start or the exit.
+void TreadPlate(Canvas& c) {
+  Steel(c);
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      V2 at{12.75f + i * 7.5f, 12.75f + j * 7.5f};
+      float ang = (i + j) % 2 ? Pi / 4 : -Pi / 4;
+      auto bump = [at, ang](V2 p) { return SdBox(rot(p - at, ang), {0, 0}, {4.4f, 1.9f}, 1.8f); };
+      Fill(c, [bump](V2 p) { return bump(p - V2{0.7f, 0.9f}); },
+           [](V2, float) { return rgb(20, 28, 36, 0.55f); }, (int)at.x - 6, (int)at.y - 6,
+           (int)at.x + 7, (int)at.y + 7);
+      Fill(c, bump, [bump](V2 p, float) {
+        return scale(rgb(150, 168, 184), 0.6f + 0.45f * BevelLight(bump, p, 1.6f, 1.f));
+      }, (int)at.x - 6, (int)at.y - 6, (int)at.x + 7, (int)at.y + 7);
+    }
+}
+
 // ---- exit and start
+// The exit: a round pit behind a brass ring, dark and deep, a chevron
+// pointing down into it.
 void Exit(Canvas& c) {
   Steel(c);
   V2 at{24, 24};
+  Fill(c, [at](V2 p) { return SdCircle(p, at + V2{1, 1.5f}, 18.f); },
+       [](V2, float) { return rgb(10, 14, 20, 0.55f); });
   // Brass ring.
-  Fill(c, [at](V2 p) { return SdCircle(p, at, 15.5f); }, [at](V2 p, float) {
-    V2 d = (p - at) * (1 / 15.5f);
+  auto ring = [at](V2 p) { return SdCircle(p, at, 17.5f); };
+  Fill(c, ring, [at, ring](V2 p, float) {
+    V2 d = (p - at) * (1 / 17.5f);
     float l = clamp01(0.5f - 0.45f * d.x - 0.55f * d.y);
-    return mix(pal::goldDeep, pal::goldLight, l);
+    return scale(mix(pal::goldDeep, pal::goldLight, l), 0.7f + 0.35f * BevelLight(ring, p, 2.f));
   });
-  // The glowing pit.
-  Fill(c, [at](V2 p) { return SdCircle(p, at, 12.f); }, [at](V2 p, float) {
-    float r = len(p - at) / 12.f;
+  // The pit: near black at its rim, a green glow deep down.
+  Fill(c, [at](V2 p) { return SdCircle(p, at, 13.5f); }, [at](V2 p, float) {
+    float r = len(p - at) / 13.5f;
     float ang = std::atan2(p.y - at.y, p.x - at.x);
     float swirl = 0.5f + 0.5f * std::sin(ang * 3 + r * 9);
-    Col deep = rgb(4, 30, 14), glow = rgb(120, 255, 160);
-    float g = std::pow(clamp01(1 - r), 1.6f) * (0.75f + 0.25f * swirl);
-    return mix(deep, glow, g);
+    Col deep = rgb(2, 14, 8), glow = rgb(90, 230, 130);
+    float g = std::pow(clamp01(1 - r * 1.15f), 2.2f) * (0.7f + 0.3f * swirl);
+    // The far (lower right) wall of the pit catches a little light.
+    float wall = smooth(0.75f, 1.f, r) * clamp01(0.3f + 0.5f * (p.x - at.x + p.y - at.y) / 13.5f);
+    return add(mix(deep, glow, g), wall * 0.12f);
   });
   // A downward chevron into the pit.
-  V2 chev[6] = {{17, 20}, {24, 27}, {31, 20}, {31, 24.5f}, {24, 31.5f}, {17, 24.5f}};
-  Fill(c, [chev](V2 p) { return SdPolygon(p, chev, 6); },
-       [](V2 p, float) { return mix(rgb(255, 255, 255), rgb(170, 255, 200), (p.y - 20) / 12); });
+  V2 chev[6] = {{16.5f, 18.5f}, {24, 26}, {31.5f, 18.5f}, {31.5f, 23.5f}, {24, 31}, {16.5f, 23.5f}};
+  auto chevron = [chev](V2 p) { return SdPolygon(p, chev, 6); };
+  Fill(c, [chevron](V2 p) { return chevron(p) - 1.f; }, [](V2, float) { return rgb(0, 20, 8, 0.8f); });
+  Fill(c, chevron,
+       [](V2 p, float) { return mix(rgb(255, 255, 255), rgb(150, 250, 180), (p.y - 18) / 13); });
 }
 
+// The start: a four-pointed star raised on the plate, pointing every way
+// the marble may set out, with the ring the marble rests in.
 void Start(Canvas& c) {
   Steel(c);
   V2 at{24, 24};
-  Fill(c, [at](V2 p) { return SdCircle(p, at + V2{1, 1.5f}, 15.f); },
-       [](V2, float) { return rgb(10, 20, 30, 0.5f); });
-  auto pad = [at](V2 p) { return SdCircle(p, at, 14.5f); };
-  Fill(c, pad, [pad, at](V2 p, float) {
-    float r = len(p - at);
-    float light = BevelLight(pad, p, 5.f, 1.3f);
-    float ring = 0.5f + 0.5f * std::cos(r * 1.15f);
-    Col col = mix(rgb(40, 90, 170), rgb(110, 180, 255), ring * 0.6f);
-    return scale(col, 0.55f + 0.5f * light);
-  });
-  // A bright ring of light and a centre dot where the marble rests.
-  Fill(c, [at](V2 p) { return std::fabs(SdCircle(p, at, 9.5f)) - 1.1f; },
-       [](V2, float) { return rgb(210, 240, 255); });
-  Fill(c, [at](V2 p) { return SdCircle(p, at, 3.f); },
-       [](V2, float) { return rgb(235, 250, 255); });
-  for (int k = 0; k < 4; ++k) {
-    float a = k * Pi / 2 + Pi / 4;
-    V2 d{std::cos(a), std::sin(a)};
-    Fill(c, [at, d](V2 p) { return SdSegment(p, at + d * 5.5f, at + d * 7.5f, 0.9f); },
-         [](V2, float) { return rgb(200, 235, 255); });
+  V2 star[8];
+  for (int k = 0; k < 8; ++k) {
+    float a = k * Pi / 4 - Pi / 2;
+    float r = k % 2 ? 8.f : 19.5f;
+    star[k] = at + V2{std::cos(a), std::sin(a)} * r;
   }
+  auto shape = [star](V2 p) { return SdPolygon(p, star, 8); };
+  // A compass ring behind the star.
+  Fill(c, [at](V2 p) { return std::fabs(SdCircle(p, at, 13.f)) - 2.f; },
+       [](V2, float) { return rgb(10, 20, 44, 0.85f); });
+  Fill(c, [at](V2 p) { return std::fabs(SdCircle(p, at, 13.f)) - 1.1f; }, [at](V2 p, float) {
+    V2 d = (p - at) * (1 / 13.f);
+    return mix(rgb(70, 130, 220), rgb(190, 225, 255), clamp01(0.5f - 0.5f * d.x - 0.5f * d.y));
+  });
+  Fill(c, [shape](V2 p) { return shape(p - V2{1.2f, 1.6f}) - 0.6f; },
+       [](V2, float) { return rgb(8, 14, 30, 0.6f); });
+  Fill(c, [shape](V2 p) { return shape(p) - 1.1f; }, [](V2, float) { return rgb(12, 26, 60); });
+  Fill(c, shape, [shape, at](V2 p, float) {
+    // Each point is ridged along its middle: lit on one flank, shaded on the other.
+    V2 d = p - at;
+    float ridge = (std::fabs(d.x) < std::fabs(d.y)) ? (d.x * (d.y < 0 ? 1 : -1)) : (d.y * (d.x > 0 ? 1 : -1));
+    float flank = ridge > 0 ? 1.f : 0.72f;
+    float light = BevelLight(shape, p, 2.2f, 1.2f);
+    Col col = mix(rgb(150, 205, 255), rgb(60, 130, 230), clamp01(len(d) / 19.5f));
+    return scale(col, (0.6f + 0.45f * light) * flank);
+  });
+  // The rest ring: a dark socket with a bright rim.
+  Fill(c, [at](V2 p) { return SdCircle(p, at, 7.5f); }, [at](V2 p, float) {
+    float r = len(p - at) / 7.5f;
+    return mix(rgb(16, 40, 90), rgb(40, 90, 170), r * r);
+  });
+  Fill(c, [at](V2 p) { return std::fabs(SdCircle(p, at, 7.5f)) - 1.1f; },
+       [](V2, float) { return rgb(225, 245, 255); });
+  Fill(c, [at](V2 p) { return SdCircle(p, at - V2{1.2f, 1.2f}, 2.2f); },
+       [](V2, float) { return rgb(235, 250, 255); });
 }
 
 // ---- arrows: chevrons running along a groove in the stone
@@ -183,36 +227,58 @@ void Arrow(Canvas& c, int dir, int f) {
   }
 }
 
-// ---- skull on dark basalt
+// ---- skull on dark basalt: it hovers, its jaw chatters, its eyes burn.
 void Skull(Canvas& c, int f) {
   Sandstone(c, rgb(92, 68, 88), 23);
-  float pulse = 0.5f + 0.5f * std::sin(2 * Pi * f / 32.f);
-  V2 at{24, 21};
-  auto head = [at](V2 p) {
-    float cranium = SdCircle(p, at, 11.5f);
-    float jaw = SdBox(p, at + V2{0, 11.5f}, {6.5f, 4.5f}, 2.5f);
+  float ph = 2 * Pi * f / 32.f;
+  float pulse = 0.5f + 0.5f * std::sin(ph * 2);
+  float bob = -2.2f * std::sin(ph);
+  float jaw = 1.6f * (0.5f - 0.5f * std::cos(ph * 4));
+  V2 at{24, 20.5f + bob};
+  auto cranium = [at](V2 p) {
+    float dome = SdCircle(p, at, 11.5f);
     float cheeks = SdBox(p, at + V2{0, 6}, {9.5f, 4.f}, 3.f);
-    return SmoothUnion(SmoothUnion(cranium, cheeks, 2.f), jaw, 2.f);
+    return SmoothUnion(dome, cheeks, 2.f);
   };
+  V2 jawAt = at + V2{0, 11.5f + jaw};
+  auto jawShape = [jawAt](V2 p) { return SdBox(p, jawAt, {6.5f, 4.f}, 2.5f); };
+  auto head = [cranium, jawShape](V2 p) { return Union(cranium(p), jawShape(p)); };
+  // The shadow stays on the stone, smaller and fainter as the skull rises.
+  float lift = 0.5f - 0.5f * bob / 2.2f;
+  Fill(c, [](V2 p) { return SdEllipse(p, {25, 40}, 10.f, 3.f); },
+       [lift](V2, float) { return rgb(20, 8, 16, 0.65f - 0.3f * lift); });
   Fill(c, [head](V2 p) { return head(p - V2{1.2f, 1.6f}); },
-       [](V2, float) { return rgb(20, 8, 16, 0.6f); });
-  Fill(c, head, [head](V2 p, float) {
-    float light = BevelLight(head, p, 5.f, 1.2f);
-    return scale(rgb(236, 226, 200), 0.5f + 0.5f * light);
-  });
-  Col glow = mix(rgb(120, 10, 10), rgb(255, 90, 40), pulse);
+       [](V2, float) { return rgb(20, 8, 16, 0.5f); });
+  auto bone = [](auto shape) {
+    return [shape](V2 p, float) {
+      return scale(rgb(236, 226, 200), 0.5f + 0.5f * BevelLight(shape, p, 5.f, 1.2f));
+    };
+  };
+  Fill(c, jawShape, bone(jawShape));
+  // The dark gap of the open mouth, then the skull over it.
+  Fill(c, [at, jawAt](V2 p) { return SdBox(p, (at + V2{0, 9.5f} + jawAt) * 0.5f, {6.f, 1.5f + 0.5f * (jawAt.y - at.y - 11.5f)}, 1.f); },
+       [](V2, float) { return rgb(40, 14, 20); });
+  Fill(c, cranium, bone(cranium));
+  Col glow = mix(rgb(140, 10, 10), rgb(255, 120, 50), pulse);
   for (int s = -1; s <= 1; s += 2) {
     V2 eye = at + V2{s * 4.6f, 1.5f};
+    Fill(c, [eye](V2 p) { return SdCircle(p, eye, 6.5f); }, [eye, glow, pulse](V2 p, float) {
+      float r = len(p - eye) / 6.5f;
+      return alpha(glow, 0.45f * pulse * (1 - r));
+    });
     Fill(c, [eye](V2 p) { return SdEllipse(p, eye, 3.6f, 3.9f); }, [eye, glow, pulse](V2 p, float) {
       float r = len(p - eye) / 3.6f;
-      return mix(glow, rgb(20, 0, 0), clamp01(r * (1.3f - 0.5f * pulse)));
+      return mix(glow, rgb(20, 0, 0), clamp01(r * (1.4f - 0.7f * pulse)));
     });
   }
-  V2 nose[3] = {{24, 25.5f}, {26, 29}, {22, 29}};
+  V2 nose[3] = {at + V2{0, 4.5f}, at + V2{2, 8}, at + V2{-2, 8}};
   FillSolid(c, [nose](V2 p) { return SdPolygon(p, nose, 3); }, rgb(40, 20, 24));
   for (int k = -2; k <= 2; ++k) {
     float x = 24 + k * 2.6f;
-    Fill(c, [x](V2 p) { return SdSegment(p, {x, 31.5f}, {x, 35.5f}, 0.45f); },
+    float top = at.y + 9.5f, bottom = jawAt.y + 2.5f;
+    Fill(c, [x, top](V2 p) { return SdSegment(p, {x, top}, {x, top + 1.5f}, 0.45f); },
+         [](V2, float) { return rgb(60, 40, 40); });
+    Fill(c, [x, bottom](V2 p) { return SdSegment(p, {x, bottom - 3.f}, {x, bottom}, 0.45f); },
          [](V2, float) { return rgb(60, 40, 40); });
   }
 }
@@ -399,10 +465,20 @@ void Key(Canvas& c, int f) {
   });
 }
 
-// ---- padlock on steel with a warning light
+// ---- padlock on steel: it rattles on its shackle, its keyhole and a
+// warning halo pulse red.
 void Lock(Canvas& c, int f) {
   Steel(c);
-  float pulse = 0.5f + 0.5f * std::sin(2 * Pi * f / 16.f);
+  float ph = 2 * Pi * f / 16.f;
+  float pulse = 0.5f + 0.5f * std::sin(ph);
+  // A rattle: a swing with a quicker shiver on it, about the shackle's top.
+  float swing = 0.07f * std::sin(ph) + 0.02f * std::sin(ph * 3);
+  const V2 pivot{24, 10};
+  auto toLock = [pivot, swing](V2 p) { return rot(p - pivot, -swing) + pivot; };
+  Fill(c, [](V2 p) { return SdCircle(p, {24, 31}, 17.f); }, [pulse](V2 p, float) {
+    float r = len(p - V2{24, 31}) / 17.f;
+    return rgb(255, 60, 30, (0.12f + 0.3f * pulse) * (1 - r) * (1 - r) * (1 - r));
+  });
   auto shackle = [](V2 p) {
     float ring = std::fabs(SdCircle(p, {24, 18}, 8.f)) - 2.2f;
     return Inter(ring, p.y - 21.f);
@@ -410,27 +486,35 @@ void Lock(Canvas& c, int f) {
   auto legs = [](V2 p) {
     return Union(SdBox(p, {16, 21}, {2.2f, 3.f}), SdBox(p, {32, 21}, {2.2f, 3.f}));
   };
-  auto shape = [shackle, legs](V2 p) { return Union(shackle(p), legs(p)); };
+  auto shape = [shackle, legs, toLock](V2 p) {
+    V2 q = toLock(p);
+    return Union(shackle(q), legs(q));
+  };
   Fill(c, shape, [shape](V2 p, float) {
     return scale(rgb(200, 206, 214), 0.45f + 0.55f * BevelLight(shape, p, 1.8f, 1.3f));
   });
-  auto body = [](V2 p) { return SdBox(p, {24, 31}, {12.f, 9.5f}, 2.5f); };
+  auto body = [toLock](V2 p) { return SdBox(toLock(p), {24, 31}, {12.f, 9.5f}, 2.5f); };
   Fill(c, [body](V2 p) { return body(p - V2{1, 1.5f}); },
        [](V2, float) { return rgb(10, 14, 20, 0.55f); });
-  Fill(c, body, [body](V2 p, float) {
+  Fill(c, body, [body, toLock](V2 p, float) {
     float light = BevelLight(body, p, 3.f, 1.3f);
-    return scale(rgb(150, 40, 36), 0.5f + 0.55f * light);
+    // A riveted band across the body.
+    V2 q = toLock(p);
+    float band = std::fabs(q.y - 25.5f) < 1.2f ? 0.75f : 1.f;
+    return scale(rgb(150, 40, 36), (0.5f + 0.55f * light) * band);
   });
   // Keyhole glowing.
-  Col glow = mix(rgb(90, 10, 0), rgb(255, 120, 60), pulse);
-  auto hole = [](V2 p) {
-    return Union(SdCircle(p, {24, 29}, 2.6f), SdBox(p, {24, 33.5f}, {1.2f, 3.f}));
+  Col glow = mix(rgb(90, 10, 0), rgb(255, 150, 80), pulse);
+  auto hole = [toLock](V2 p) {
+    V2 q = toLock(p);
+    return Union(SdCircle(q, {24, 30}, 2.8f), SdBox(q, {24, 34.5f}, {1.3f, 3.2f}));
   };
+  Fill(c, [hole](V2 p) { return hole(p) - 0.8f; }, [](V2, float) { return rgb(30, 6, 4); });
   Fill(c, hole, [glow](V2, float) { return glow; });
-  Fill(c, [](V2 p) { return SdCircle(p, {24, 31}, 7.f); },
-       [glow, pulse](V2 p, float) {
-         float r = len(p - V2{24, 31}) / 7.f;
-         return alpha(glow, 0.25f * pulse * (1 - r));
+  Fill(c, [toLock](V2 p) { return SdCircle(toLock(p), {24, 32}, 8.f); },
+       [glow, pulse, toLock](V2 p, float) {
+         float r = len(toLock(p) - V2{24, 32}) / 8.f;
+         return alpha(glow, 0.35f * pulse * (1 - r));
        });
 }
 
@@ -510,7 +594,7 @@ void DrawBlockTile(Canvas& c, int frame) {
   else if (frame >= 66 && frame < 98) Skull(c, frame - 66);
   else if (frame == 98) Start(c);
   else if (frame >= 99 && frame < 115) Gem(c, frame - 99);
-  else if (frame == 115) Steel(c);
+  else if (frame == 115) TreadPlate(c);
   else if (frame == 116) Warp(c);
   else if (frame >= 117 && frame < 123) Stones(c, frame - 117);
   else if (frame >= 123 && frame < 139) Bomb(c, frame - 123);

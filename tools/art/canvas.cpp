@@ -270,6 +270,8 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     return false;
   }
   png_init_io(png, fp);
+  // Contact sheets are for looking at while working: quick to write beats small.
+  png_set_compression_level(png, 1);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

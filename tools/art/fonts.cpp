@@ -138,25 +138,27 @@ struct FontStyle {
   float outline;   // 0: a one-pixel shadow instead
   Col top, bottom;
   bool hinted;
+  // Pixels added to every advance. The game draws text with a spacing of
+  // -1, so 1 keeps the face's own spacing (the outline or shadow takes that
+  // pixel); the labels use 0 and sit a pixel tighter, to fit their plates.
+  int tracking;
 };
 
 const FontStyle bodyStyle = {"DejaVuSans.ttf", 12, 13, BodyLineHeight, 0,
-                             rgb(236, 246, 234), rgb(196, 218, 200), true};
+                             rgb(236, 246, 234), rgb(196, 218, 200), true, 1};
 const FontStyle scoreStyle = {"DejaVuSans-Bold.ttf", 22, 19, 24, 1.5f,
-                              rgb(255, 246, 190), rgb(232, 150, 40), false};
+                              rgb(255, 246, 190), rgb(232, 150, 40), false, 1};
 const FontStyle labelStyle = {"DejaVuSans-Bold.ttf", 12, 12, 16, 1.f,
-                              rgb(250, 252, 250), rgb(170, 196, 186), true};
+                              rgb(250, 252, 250), rgb(170, 196, 186), true, 0};
 const FontStyle headingStyle = {"DejaVuSans-Bold.ttf", 19, 17, 22, 1.5f,
-                                rgb(255, 240, 170), rgb(214, 140, 40), false};
+                                rgb(255, 240, 170), rgb(214, 140, 40), false, 1};
 
 Frame GlyphFrame(const FontStyle& st, int code) {
   uint32_t cp = Unicode(code);
   if (code == 160) cp = ' ';
   std::string path = FontPath(st.file);
   Glyph g = RenderGlyph(path, st.size, cp, st.hinted);
-  // One pixel more than the pen advance: the game draws text with a spacing
-  // of -1, and the outline or shadow takes that pixel.
-  const int extra = 1;
+  const int extra = st.tracking;
   int advance = (int)std::lround(g.advance) + extra;
   if (!cp) {
     // Codes without a character: an empty glyph as wide as a space.
@@ -240,12 +242,11 @@ Sheet MakeFonts() {
   Sheet s;
   s.name = "Fonts";
   s.frames.resize(FontFrames, EmptyFrame());
+  // By FontFace.
   const FontStyle* styles[4] = {&bodyStyle, &scoreStyle, &labelStyle, &headingStyle};
-  for (int i = 0; i < 4; ++i) {
-    const FontRange& r = fontRanges[i];
+  for (const FontRange& r : fontRanges)
     for (int code = r.firstCode; code <= r.lastCode; ++code)
-      s.frames[r.base + code - 32] = GlyphFrame(*styles[i], code);
-  }
+      s.frames[r.base + code - 32] = GlyphFrame(*styles[r.face], code);
   s.frames[CaretFrame] = Caret();
   s.frames[LockedMarkFrame] = LockedMark();
   return s;

@@ -248,10 +248,16 @@ constexpr int StartLabelRightX = 536, StartLabelY = 455;
 
 // ---------------------------------------------------------------------------
 // Graphics/Fonts.gfx: four sprite fonts, the caret and the locked-level mark.
+// The glyph of code c in a font is frame c - 32 + base. The score font only
+// ever draws digits, so the frames of its codes 32 to 47 (208 to 223) hold
+// the body font's codes 240 to 255 instead: body text then covers all of
+// Latin-1 from 32 to 255 with the same rule.
+enum FontFace { FaceBody = 0, FaceScore, FaceLabel, FaceHeading };
 struct FontRange {
-  int base;       // frame of the space glyph
-  int firstCode;  // always 32
-  int lastCode;   // the last code with a frame of its own
+  int base;       // frame of the space glyph (code 32)
+  int firstCode;  // the first code drawn into this run of frames
+  int lastCode;   // the last one
+  int face;       // FontFace: the look of the glyphs
   const char* what;
 };
 constexpr int BodyFontBase = 0;
@@ -261,11 +267,17 @@ constexpr int LockedMarkFrame = 235;
 constexpr int LabelFontBase = 236;
 constexpr int HeadingFontBase = 428;
 constexpr int FontFrames = 652;
+// The last code each font can draw from its base; labels stop below the
+// lower-case accented letters, whose frames are the headings'.
+constexpr int BodyLastCode = 255;
+constexpr int LabelLastCode = 223;
+constexpr int HeadingLastCode = 255;
 inline constexpr FontRange fontRanges[] = {
-    {BodyFontBase, 32, 239, "body text"},
-    {ScoreFontBase, 32, 57, "score digits"},
-    {LabelFontBase, 32, 223, "labels and tabs"},
-    {HeadingFontBase, 32, 255, "headings"},
+    {BodyFontBase, 32, 239, FaceBody, "body text"},
+    {BodyFontBase, 240, BodyLastCode, FaceBody, "body text from code 240, in the score font's unused frames"},
+    {ScoreFontBase, '0', '9', FaceScore, "score digits"},
+    {LabelFontBase, 32, LabelLastCode, FaceLabel, "labels and tabs"},
+    {HeadingFontBase, 32, HeadingLastCode, FaceHeading, "headings"},
 };
 constexpr int LockedMarkCell = 50;  // the mark fits a 50 x 50 level cell
 constexpr int BodyLineHeight = 15;
@@ -278,13 +290,12 @@ constexpr int ScreenWidth = 640, ScreenHeight = 480;
 struct WorldArt {
   const char* name;  // file name without extension, in Worlds/
   int number;        // the world's number in its file
-  int background;    // -1: a <name>.bkd is made for it
 };
+// Every world of the campaign, the training world and the player's own get
+// their pictures: Worlds/<name>.gfx and the background Worlds/<name>.bkd.
 inline constexpr WorldArt worldArts[] = {
-    {"Training", -10, 0},
-    {"Garden", 1, -1},
-    {"Quarry", 2, -1},
-    {"Workshop", 501, -1},
+    {"Training", -10}, {"Garden", 1}, {"Quarry", 2},  {"Harbour", 3},
+    {"Observatory", 4}, {"Vault", 5}, {"Citadel", 6}, {"Workshop", 501},
 };
 constexpr int WorldIconFrame = 0;
 constexpr int WorldIconMaxWidth = 50, WorldIconMaxHeight = 44;

@@ -1,12 +1,14 @@
 // vantrel-art: draws every picture of the game and writes the GFX files the
 // game loads, plus contact sheets and screen mock-ups to look at.
 //   vantrel-art <game folder> <contact sheet folder>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "appicon.h"
 #include "art.h"
 
 using namespace art;
@@ -84,35 +86,80 @@ void VBar(Screen& s, const Sheet& sh, int x, int y, int length, int f) {
   for (int py = y + t.h; py < y + length - b.h; py += m.h) s.Draw(m, x, py);
 }
 
-void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, const Sheet& fonts,
-                const std::string& path) {
-  Screen s;
-  s.Draw(bg.frames[0], 0, 0, false);
+// A board of 8 x 8 cell frames (-1: a hole), placed as the game places it:
+// its used rectangle centred 108 pixels right of the screen's centre.
+using MockLevel = int[8][8];
+void DrawMockBoard(Screen& s, const Sheet& blocks, const MockLevel& level, int* left, int* top) {
+  int minCol = 8, maxCol = 0, firstRow = -1, lastRow = -1;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      if (level[r][c] >= 0) {
+        minCol = std::min(minCol, c);
+        maxCol = std::max(maxCol, c);
+        if (firstRow < 0) firstRow = r;
+        lastRow = r;
+      }
+  *left = ScreenWidth / 2 - (maxCol - minCol + 1) * 48 / 2 + 108 - 48 * minCol;
+  *top = ScreenHeight / 2 - (lastRow - firstRow + 1) * 48 / 2 - 48 * firstRow;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      if (level[r][c] >= 0) s.Draw(blocks.frames[level[r][c]], *left + 48 * c, *top + 48 * r, false);
+}
+
+// The HUD as the game scene draws it, the pocket's lid open by lid pixels.
+struct MockHudText {
+  const char *score, *giveUp, *swaps, *left, *swapCount, *leftCount;
+};
+void DrawMockHud(Screen& s, const Sheet& sprites, const Sheet& fonts, int lid, const MockHudText& t) {
   for (const FramePlace& p : hudPlaces)
     if (p.frame == HudTopFrame || p.frame == HudBottomFrame || p.frame == BackFrame)
       s.Draw(sprites.frames[p.frame], p.x, p.y);
   s.Draw(sprites.frames[MarbleRollFrame + 3], PocketMarbleX, PocketMarbleY, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[PocketInsideFrame], 55, 315, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[MarbleRollFrame], SpareMarbleX, SpareMarbleY, true, PocketClipTop, PocketClipBottom);
-  int lid = 12;
   s.Draw(sprites.frames[PocketLidTopFrame], 40, 297 - lid, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[PocketLidBottomFrame], 40, 324 + lid, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidTopFrame], 108, 297, true, PocketClipTop, PocketClipBottom);
   s.Draw(sprites.frames[SpareLidBottomFrame], 108, 324, true, PocketClipTop, PocketClipBottom);
-  Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, "12450", 0, 2);
+  Text(s, fonts, ScoreFontBase, ScoreRightX, ScoreY, t.score, 0, 2);
+  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, t.giveUp, -1, 1);
+  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, t.swaps, -1, 1);
+  Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, t.left, -1, 1);
+  Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, t.swapCount, -1, 1);
+  Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, t.leftCount, -1, 1);
+}
+
+// A world's scene with a small level on it, so the scene shows round it.
+void WorldMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, const Sheet& fonts,
+                 const Sheet& world, const std::string& path) {
+  Screen s;
+  s.Draw(bg.frames[0], 0, 0, false);
+  DrawMockHud(s, sprites, fonts, 0, {"1250", "GIVE UP", "SWAPS", "LEFT", "0", "17"});
+  const MockLevel level = {{-1, -1, -1, -1, -1, -1, -1, -1}, {-1, 98, 1, 1, 123, 1, -1, -1},
+                           {-1, 1, -1, 66, 1, 115, 1, -1},   {-1, 2, 1, -1, -1, 171, 187, -1},
+                           {-1, 1, 117, 1, 139, 1, -1, -1},  {-1, 116, 1, -1, 1, 219, 0, -1},
+                           {-1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1}};
+  int left, top;
+  DrawMockBoard(s, blocks, level, &left, &top);
+  // The world's own gem in the last empty cell but one.
+  s.Draw(world.frames[WorldGemFrame + 3], left + 48 * 3, top + 48 * 3, false);
+  s.Draw(sprites.frames[MarbleRollFrame + 5], left + 48 * 1, top + 48 * 1 - 1);
+  s.Draw(sprites.frames[0], 460, 300);
+  WritePng(path, ScreenWidth, ScreenHeight, s.rgb);
+}
+
+void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, const Sheet& fonts,
+                const std::string& path) {
+  Screen s;
+  s.Draw(bg.frames[0], 0, 0, false);
   // The widest labels the shipped languages use.
-  Text(s, fonts, LabelFontBase, GiveUpLabelX, GiveUpLabelY, "AUFGEBEN", -1, 1);
-  Text(s, fonts, LabelFontBase, SwapsLabelX, CounterLabelY, "TAUSCH", -1, 1);
-  Text(s, fonts, LabelFontBase, LeftLabelX, CounterLabelY, "LEFT", -1, 1);
-  Text(s, fonts, ScoreFontBase, SwapsLabelX, CounterY, "3", -1, 1);
-  Text(s, fonts, ScoreFontBase, LeftLabelX, CounterY, "41", -1, 1);
-  const int level[8][8] = {{98, 1, 1, 2, 1, 117, 1, 99},    {1, 115, 50, 1, 66, 1, 187, 1},
-                           {1, 123, 1, 1, 116, 1, 1, 34},   {-1, 1, 139, 1, 1, 171, 1, 1},
-                           {1, 1, 1, -1, -1, 1, 219, 1},    {18, 1, 99, 1, 1, 122, 1, 1},
-                           {1, 116, 1, 1, 115, 1, 1, 1},    {1, 1, 1, 66, 1, 1, 1, 0}};
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      if (level[r][c] >= 0) s.Draw(blocks.frames[level[r][c]], 236 + 48 * c, 48 + 48 * r, false);
+  DrawMockHud(s, sprites, fonts, 12, {"12450", "AUFGEBEN", "TAUSCH", "LEFT", "3", "41"});
+  const MockLevel level = {{98, 1, 1, 2, 1, 117, 1, 99},  {1, 115, 50, 1, 66, 1, 187, 1},
+                           {1, 123, 1, 1, 116, 1, 1, 34}, {-1, 1, 139, 1, 1, 171, 1, 1},
+                           {1, 1, 1, -1, -1, 1, 219, 1},  {18, 1, 99, 1, 1, 122, 1, 1},
+                           {1, 116, 1, 1, 115, 1, 1, 1},  {1, 1, 1, 66, 1, 1, 1, 0}};
+  int left, top;
+  DrawMockBoard(s, blocks, level, &left, &top);
   s.Draw(sprites.frames[MarkerTargetFrame], 236 + 48 * 5 - 1, 48 + 48 * 2 - 1);
   s.Draw(sprites.frames[MarkerPickFrame], 236 + 48 * 2 - 1, 48 + 48 * 5 - 1);
   s.Draw(sprites.frames[MarkerFixedFrame], 236 + 48 * 7 - 1, 48 + 48 * 7 - 1);
@@ -211,6 +258,8 @@ void MenuMockup(const Sheet& bg, const Sheet& menu, const Sheet& fonts, const Sh
 }  // namespace
 
 int main(int argc, char** argv) {
+  // vantrel-art --icons <folder> <name>: the desktop icons alone.
+  if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) return WriteAppIcons(argv[2], argv[3]) ? 0 : 1;
   if (argc < 2) {
     std::fprintf(stderr, "usage: vantrel-art <game folder> [contact sheet folder]\n");
     return 2;
@@ -239,11 +288,11 @@ int main(int argc, char** argv) {
     Sheet ws = MakeWorld(w);
     Write(ws, game + "/Worlds/" + w.name + ".gfx", contact, 3);
     if (firstWorld.frames.empty()) firstWorld = ws;
-    if (w.background) {
-      Sheet bs = MakeWorldBackground(w);
-      Write(bs, game + "/Worlds/" + w.name + ".bkd", contact, 1);
-      if (!contact.empty())
-        WritePng(contact + "/" + w.name + "-sky.png", ScreenWidth, ScreenHeight, bs.frames[0].rgb);
+    Sheet bs = MakeWorldBackground(w);
+    Write(bs, game + "/Worlds/" + w.name + ".bkd", contact, 1);
+    if (!contact.empty()) {
+      WritePng(contact + "/" + w.name + "-sky.png", ScreenWidth, ScreenHeight, bs.frames[0].rgb);
+      WorldMockup(bs, sprites, blocks, fonts, ws, contact + "/" + w.name + "-game.png");
     }
   }
   if (!contact.empty()) {

@@ -1,5 +1,5 @@
-// Full-screen pictures: the night sky behind the menu and the game, the
-// worlds' own skies, and the title picture.
+// Full-screen pictures: the night sky behind the menu and the game, and the
+// title picture.
 #include <cmath>
 
 #include "art.h"
@@ -66,57 +66,6 @@ Canvas NightSky(int seed, bool calm, Col tint, float tintAmount) {
          [b](V2, float) { return rgb(200, 220, 255, b); }, (int)x - 2, (int)y - 2, (int)x + 3, (int)y + 3);
   }
   return c;
-}
-
-// A world's skyline along the bottom of its sky: 1 hills and leaves, 2 rocks.
-void Skyline(Canvas& c, int kind, int seed) {
-  if (kind == 1) {
-    Fill(c, [seed](V2 p) {
-      float h = 446 + 14 * std::sin(p.x * 0.013f + 1) + 8 * std::sin(p.x * 0.041f) +
-                6 * (Fbm(p.x * 0.05f, 0, seed, 3) - 0.5f);
-      return h - p.y;
-    }, [](V2 p, float) { return mix(rgb(16, 50, 30), rgb(6, 22, 14), clamp01((p.y - 430) / 50)); });
-    for (int i = 0; i < 40; ++i) {
-      float x = 8 + i * 16.f + 8 * Hash01(i, 1, seed);
-      float base = 452 + 10 * std::sin(x * 0.013f + 1);
-      float hgt = 10 + 16 * Hash01(i, 2, seed), lean = 6 * (Hash01(i, 3, seed) - 0.5f);
-      Fill(c, [x, base, hgt, lean](V2 p) {
-        V2 a{x, base}, b{x + lean, base - hgt};
-        return SdSegment(p, a, b, 1.2f);
-      }, [](V2, float) { return rgb(20, 70, 36); });
-    }
-  } else if (kind == 3) {
-    // Cogs half sunk behind a girder.
-    const float cogs[4][3] = {{70, 462, 30}, {150, 478, 22}, {330, 470, 34}, {560, 466, 28}};
-    for (const auto& g : cogs) {
-      V2 at{g[0], g[1]};
-      float r = g[2];
-      auto cog = [at, r](V2 p) {
-        V2 d = p - at;
-        float a = std::atan2(d.y, d.x);
-        float teeth = r + 4.f * smooth(-0.2f, 0.2f, std::cos(a * 10));
-        return Cut(len(d) - teeth, SdCircle(p, at, r * 0.35f));
-      };
-      Fill(c, cog, [cog](V2 p, float) {
-        return scale(rgb(50, 48, 70), 0.6f + 0.3f * BevelLight(cog, p, 2.f));
-      });
-    }
-    Fill(c, [](V2 p) { return SdBox(p, {320, 470}, {330, 7}); }, [](V2 p, float) {
-      float rivet = std::fmod(p.x, 24.f) < 3 && std::fabs(p.y - 470) < 2 ? 0.7f : 1.f;
-      return scale(rgb(44, 42, 60), rivet);
-    });
-  } else if (kind == 2) {
-    Fill(c, [seed](V2 p) {
-      float k = std::floor(p.x / 23.f);
-      float f = p.x / 23.f - k;
-      float a = 440 + 26 * Hash01((int)k, 1, seed), b = 440 + 26 * Hash01((int)k + 1, 1, seed);
-      float h = lerp(a, b, f) + 3 * (Fbm(p.x * 0.2f, 0, seed, 2) - 0.5f);
-      return h - p.y;
-    }, [seed](V2 p, float) {
-      float n = Fbm(p.x * 0.08f, p.y * 0.08f, seed + 5, 3);
-      return scale(mix(rgb(60, 40, 28), rgb(26, 18, 14), clamp01((p.y - 440) / 40)), 0.8f + 0.4f * n);
-    });
-  }
 }
 
 Sheet MakeDefaultBackground() {

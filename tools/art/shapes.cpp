@@ -42,10 +42,13 @@ void DrawMarble(Canvas& c, V2 at, float r, float roll) {
 }
 
 void DrawGem(Canvas& c, V2 at, float r, Col base, Col light, int cut, float phase) {
-  // cut 0: round brilliant; 1: emerald step cut; 2: oval; 3: square.
-  int n = cut == 3 ? 4 : 8;
-  float sx = cut == 2 ? 0.78f : 1.f, sy = 1.f;
-  float rot0 = cut == 3 ? Pi / 4 : (cut == 1 ? Pi / 8 : 0);
+  // cut 0: round brilliant; 1: emerald step cut; 2: oval; 3: square;
+  // 4: trillion (three-sided); 5: hexagon; 6: marquise (long, pointed).
+  const int sides[7] = {8, 8, 8, 4, 3, 6, 6};
+  const float turns[7] = {0, Pi / 8, 0, Pi / 4, -Pi / 2, 0, -Pi / 2};
+  int n = sides[cut];
+  float sx = cut == 2 ? 0.78f : (cut == 6 ? 0.62f : 1.f), sy = 1.f;
+  float rot0 = turns[cut];
   auto toGem = [at, sx, sy](V2 p) { return V2{(p.x - at.x) / sx, (p.y - at.y) / sy}; };
   V2 outer[8], inner[8];
   for (int i = 0; i < n; ++i) {
@@ -56,8 +59,8 @@ void DrawGem(Canvas& c, V2 at, float r, Col base, Col light, int cut, float phas
       ro = r * (i % 2 ? 1.0f : 0.93f);
     }
     outer[i] = {std::cos(a) * ro * (cut == 1 ? 0.82f : 1.f), std::sin(a) * ro};
-    inner[i] = {std::cos(a + (cut == 0 || cut == 2 ? Pi / n : 0)) * ri * (cut == 1 ? 0.8f : 1.f),
-                std::sin(a + (cut == 0 || cut == 2 ? Pi / n : 0)) * ri};
+    float twist = cut == 0 || cut == 2 || cut == 5 ? Pi / n : 0;
+    inner[i] = {std::cos(a + twist) * ri * (cut == 1 ? 0.8f : 1.f), std::sin(a + twist) * ri};
   }
   auto shape = [toGem, outer, n](V2 p) { return SdPolygon(toGem(p), outer, n); };
   // Dark girdle outline.

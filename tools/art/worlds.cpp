@@ -1,9 +1,10 @@
-// The shipped worlds' own pictures: the icon of the world list, the gem-ring
-// particle and the world's gem, each world with its own stone.
+// The worlds' own pictures: the icon of the world list, the gem-ring
+// particle and the world's gem, each world with its own stone, and the
+// background its scene is painted on.
 #include <cmath>
 #include <cstring>
 
-#include "art.h"
+#include "scenery.h"
 
 namespace art {
 
@@ -11,18 +12,36 @@ namespace {
 
 struct WorldLook {
   const char* name;
+  // The world's own gem: its colour, the colour of its light, its cut.
   Col gem, gemLight;
   int cut;
-  Col sky, skyLow;
-  int motif;  // 0 target, 1 leaves, 2 rocks, 3 gear
-  Col tint;   // the world's own sky, when it has one
+  // The world's scene, painted across the screen.
+  void (*paint)(Canvas& c);
+  // The brightest the board's tray may get (luminance), and its lip.
+  float trayCeiling;
+  Col trayRim;
+  // The icon: the part of the scene it shows, a centre and a scale.
+  V2 iconAt;
+  float iconScale;
 };
 
 const WorldLook looks[] = {
-    {"Training", rgb(220, 40, 64), rgb(255, 200, 210), 0, rgb(40, 70, 120), rgb(14, 26, 50), 0, rgb(0, 0, 0)},
-    {"Garden", rgb(40, 196, 96), rgb(200, 255, 214), 1, rgb(50, 110, 70), rgb(14, 40, 26), 1, rgb(20, 70, 40)},
-    {"Quarry", rgb(244, 150, 30), rgb(255, 236, 170), 2, rgb(120, 90, 60), rgb(44, 30, 22), 2, rgb(80, 46, 20)},
-    {"Workshop", rgb(156, 76, 226), rgb(236, 204, 255), 3, rgb(80, 70, 110), rgb(28, 24, 44), 3, rgb(50, 36, 80)},
+    {"Training", rgb(150, 200, 255), rgb(255, 255, 255), 0, PaintTraining, 0.15f, rgb(220, 236, 255, 0.5f),
+     {118, 229}, 0.85f},
+    {"Garden", rgb(40, 196, 96), rgb(200, 255, 214), 1, PaintGarden, 0.15f, rgb(255, 240, 200, 0.5f),
+     {120, 240}, 0.42f},
+    {"Quarry", rgb(244, 150, 30), rgb(255, 236, 170), 2, PaintQuarry, 0.15f, rgb(255, 220, 160, 0.5f),
+     {180, 200}, 0.36f},
+    {"Harbour", rgb(30, 200, 190), rgb(200, 255, 245), 6, PaintHarbour, 0.15f, rgb(220, 240, 240, 0.5f),
+     {582, 22}, 1.f},
+    {"Observatory", rgb(70, 110, 255), rgb(210, 220, 255), 5, PaintObservatory, 0.15f, rgb(180, 170, 255, 0.5f),
+     {205, 424}, 0.72f},
+    {"Vault", rgb(250, 200, 40), rgb(255, 250, 200), 3, PaintVault, 0.15f, rgb(255, 220, 150, 0.5f),
+     {318, 458}, 1.f},
+    {"Citadel", rgb(220, 30, 56), rgb(255, 190, 200), 4, PaintCitadel, 0.15f, rgb(255, 170, 170, 0.45f),
+     {432, 22}, 0.9f},
+    {"Workshop", rgb(156, 76, 226), rgb(236, 204, 255), 3, PaintWorkshop, 0.15f, rgb(220, 200, 255, 0.5f),
+     {96, 230}, 0.8f},
 };
 
 const WorldLook& LookOf(const char* name) {
@@ -31,59 +50,20 @@ const WorldLook& LookOf(const char* name) {
   return looks[0];
 }
 
+// The icon of the world list: a corner of the world's scene, its gem set
+// in the lower right, a bevelled edge round it.
 Canvas Icon(const WorldLook& w) {
-  Canvas c = MakeCanvas(WorldIconMaxWidth, WorldIconMaxHeight);
-  for (int y = 0; y < c.h; ++y)
-    for (int x = 0; x < c.w; ++x) {
-      Col col = mix(w.sky, w.skyLow, y / (float)c.h);
-      col = scale(col, 0.9f + 0.2f * Fbm(x * 0.15f, y * 0.15f, 5, 3));
-      c.at(x, y) = {col.r, col.g, col.b, 1};
-    }
-  V2 at{25, 22};
-  if (w.motif == 0) {
-    for (int k = 3; k >= 1; --k) {
-      float r = 10.5f + k * 3.5f;
-      Col col = k % 2 ? rgb(226, 234, 242) : rgb(50, 96, 170);
-      Fill(c, [at, r](V2 p) { return SdCircle(p, at, r); }, [col, at, r](V2 p, float) {
-        V2 d = (p - at) * (1 / r);
-        return scale(col, 0.8f + 0.25f * clamp01(-d.x * 0.5f - d.y * 0.6f + 0.3f));
-      });
-    }
-  } else if (w.motif == 1) {
-    for (int k = 0; k < 6; ++k) {
-      float a = k * Pi / 3 + 0.3f;
-      V2 d{std::cos(a), std::sin(a)};
-      V2 lc = at + d * 13;
-      float ang = a;
-      Fill(c, [lc, ang](V2 p) {
-        V2 q = rot(p - lc, -ang);
-        return SdEllipse(q, {0, 0}, 10, 4.5f);
-      }, [](V2 p, float) { return mix(rgb(90, 200, 90), rgb(30, 110, 50), clamp01(p.y / 44)); });
-    }
-  } else if (w.motif == 2) {
-    const V2 rocks[5] = {{10, 34}, {40, 33}, {8, 12}, {42, 10}, {25, 39}};
-    for (int k = 0; k < 5; ++k) {
-      V2 r = rocks[k];
-      Fill(c, [r](V2 p) { return SdEllipse(p, r, 8, 6); }, [r](V2 p, float) {
-        V2 d = (p - r) * (1 / 7.f);
-        return scale(rgb(150, 140, 128), 0.5f + 0.5f * clamp01(0.6f - d.x * 0.5f - d.y * 0.6f));
-      });
-    }
-  } else {
-    auto gear = [at](V2 p) {
-      V2 d = p - at;
-      float a = std::atan2(d.y, d.x);
-      float teeth = 17.5f + 3.f * (std::cos(a * 8) > 0 ? 1.f : 0.f);
-      return Cut(len(d) - teeth, SdCircle(p, at, 7));
-    };
-    Fill(c, gear, [gear](V2 p, float) {
-      return scale(rgb(150, 160, 176), 0.5f + 0.5f * BevelLight(gear, p, 2.f));
-    });
-  }
-  Fill(c, [at](V2 p) { return SdCircle(p, at + V2{1.5f, 2}, 13); },
-       [](V2, float) { return rgb(0, 0, 0, 0.35f); });
-  DrawGem(c, at, 12.5f, w.gem, w.gemLight, w.cut, 0.1f);
-  // A bevelled edge round the icon.
+  Canvas c = MakeCanvas(WorldIconMaxWidth, WorldIconMaxHeight, rgb(0, 0, 0));
+  c.s = w.iconScale;
+  c.ox = c.w * 0.5f - w.iconAt.x * c.s;
+  c.oy = c.h * 0.5f - w.iconAt.y * c.s;
+  w.paint(c);
+  c.s = 1;
+  c.ox = c.oy = 0;
+  for (Col& p : c.px) p = {clamp01(p.r), clamp01(p.g), clamp01(p.b), 1};
+  V2 at{40.5f, 33.5f};
+  Fill(c, [at](V2 p) { return SdCircle(p, at + V2{1, 1.5f}, 8.5f); }, [](V2, float) { return rgb(0, 0, 0, 0.45f); });
+  DrawGem(c, at, 7.f, w.gem, w.gemLight, w.cut, 0.1f);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
       Col& p = c.at(x, y);
@@ -120,9 +100,13 @@ Sheet MakeWorldBackground(const WorldArt& world) {
   Sheet s;
   s.name = std::string(world.name) + "Sky";
   s.keyed = 0;
-  Canvas sky = NightSky(900 + world.number, true, w.tint, 0.45f);
-  Skyline(sky, w.motif, 40 + world.number);
-  s.frames.push_back(ToOpaque(sky, pal::night));
+  Canvas c = MakeCanvas(ScreenWidth, ScreenHeight, rgb(0, 0, 0));
+  w.paint(c);
+  CalmBoard(c, w.trayCeiling, w.trayRim);
+  HudShadows(c);
+  Vignette(c, 0.3f);
+  Grain(c, 0.014f, world.number + 17);
+  s.frames.push_back(ToOpaque(c, pal::night));
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "loudness.h"
 #include "synth.h"
 
 using namespace synth;
@@ -189,25 +190,35 @@ Buffer MarbleExplo() {
 }
 
 Buffer Warp() {
-  // A whoosh through space: noise swept up and back down, with a gliding
-  // tone that wobbles as the marble vanishes.
-  const double seconds = 0.8;
+  // The marble dissolves and re-forms: a shimmering FM tone that dives and
+  // then climbs back, three copies a little apart so it beats and glistens,
+  // and a spray of tiny high sparks as it arrives.
+  const double seconds = 0.7;
   Buffer b(static_cast<size_t>(Samples(seconds)));
-  Noise n(7);
-  BandPass bp1, bp2;
-  double phase = 0;
+  double phase[3] = {0, 0, 0}, mod[3] = {0, 0, 0};
+  const double spread[3] = {1.0, 1.006, 0.994};
   for (size_t i = 0; i < b.size(); i++) {
     double t = Time(static_cast<int>(i));
-    double x = t / seconds;
-    double sweep = std::sin(kPi * x);
-    double hz = 300 + 3200 * sweep * sweep;
-    double whoosh = bp1.Run(n.Next(), hz, 2.5) + 0.6 * bp2.Run(n.Next(), hz * 1.5, 4);
-    double glide = 400 * std::pow(4.0, x) * (1.0 + 0.04 * std::sin(kTwoPi * 9 * t));
-    phase += glide / kRate;
-    double tone = std::sin(kTwoPi * phase) * 0.35 * sweep;
-    b[i] = static_cast<float>((whoosh * 0.9 + tone) * sweep);
+    // Down an octave and a half, then up past the start.
+    double hz = t < 0.3 ? 1320 * std::pow(0.4, t / 0.3) : 528 * std::pow(4.0, (t - 0.3) / 0.4);
+    double wobble = 1.0 + 0.02 * std::sin(kTwoPi * 11 * t);
+    double index = 1.6 + 1.4 * std::sin(kPi * t / seconds);
+    double v = 0;
+    for (int k = 0; k < 3; k++) {
+      phase[k] += hz * wobble * spread[k] / kRate;
+      mod[k] += hz * 1.5 * spread[k] / kRate;
+      v += std::sin(kTwoPi * phase[k] + index * std::sin(kTwoPi * mod[k]));
+    }
+    double env = std::min(1.0, t / 0.02) * (0.6 + 0.4 * std::sin(kPi * t / seconds));
+    b[i] = static_cast<float>(v * env / 3.0);
   }
-  Finish(b, 0.01, 0.08, 0.8);
+  Noise n(7);
+  for (int k = 0; k < 16; k++) {
+    double at = 0.3 + 0.34 * n.Unit();
+    double hz = 3000 + 4000 * n.Unit();
+    MixInto(b, Bell(hz, 0.12, 0.06, 0.0), Samples(at), static_cast<float>(0.15 + 0.1 * n.Unit()));
+  }
+  Finish(b, 0.005, 0.08, 0.8);
   return b;
 }
 
@@ -222,19 +233,21 @@ Buffer Gem() {
 }
 
 Buffer Arrow() {
-  // A swish: a quick rising band of noise, loud in the middle.
-  const double seconds = 0.24;
+  // The arrow flicks the marble on: a woody knock and a springy "zip"
+  // that shoots up in pitch and wobbles as it goes.
+  const double seconds = 0.26;
   Buffer b(static_cast<size_t>(Samples(seconds)));
-  Noise n(8);
-  BandPass bp;
+  double phase = 0;
   for (size_t i = 0; i < b.size(); i++) {
     double t = Time(static_cast<int>(i));
-    double x = t / seconds;
-    double hz = 1500 * std::pow(4.0, x);
-    double env = std::pow(std::sin(kPi * std::pow(x, 0.7)), 2.0);
-    b[i] = static_cast<float>(bp.Run(n.Next(), hz, 3) * env);
+    double hz = 420 * std::pow(2.0, std::min(t, 0.1) / 0.05) * (1.0 + 0.04 * std::sin(kTwoPi * 28 * t));
+    phase += hz / kRate;
+    double zip = (std::sin(kTwoPi * phase) + 0.4 * std::sin(2 * kTwoPi * phase) + 0.2 * std::sin(3 * kTwoPi * phase)) *
+                 AttackDecay(t, 0.006, 0.2);
+    double knock = 0.8 * std::sin(kTwoPi * 640 * t) * Decay(t, 0.05) + 0.5 * std::sin(kTwoPi * 1580 * t) * Decay(t, 0.025);
+    b[i] = static_cast<float>(0.7 * zip + knock * std::min(1.0, t / 0.0008));
   }
-  Finish(b, 0.003, 0.03, 0.8);
+  Finish(b, 0.0008, 0.03, 0.8);
   return b;
 }
 
@@ -361,25 +374,39 @@ Buffer Pocket() {
   return b;
 }
 
-Buffer Swap() {
-  // Two blocks trading places: a slide up and a slide down, crossing.
-  const double seconds = 0.3;
-  Buffer b(static_cast<size_t>(Samples(seconds)));
-  Noise n(14);
-  BandPass bpUp, bpDown;
-  double p1 = 0, p2 = 0;
+// One block set down on another: the modes of a small stone slab, struck.
+Buffer Knock(double hz, uint32_t seed) {
+  static const double mode[] = {1.0, 2.32, 4.25, 6.1};
+  static const double level[] = {1.0, 0.6, 0.35, 0.15};
+  static const double ring[] = {0.09, 0.05, 0.03, 0.02};
+  Buffer b(static_cast<size_t>(Samples(0.14)));
+  Noise n(seed);
+  HighPass hp;
   for (size_t i = 0; i < b.size(); i++) {
     double t = Time(static_cast<int>(i));
-    double x = t / seconds;
-    double env = std::sin(kPi * x);
-    double up = 700 * std::pow(2.2, x), down = 1540 / std::pow(2.2, x);
-    double noise = bpUp.Run(n.Next(), up * 2, 5) + bpDown.Run(n.Next(), down * 2, 5);
-    p1 += up / kRate;
-    p2 += down / kRate;
-    double tones = 0.3 * (std::sin(kTwoPi * p1) + std::sin(kTwoPi * p2));
-    b[i] = static_cast<float>((noise * 0.7 + tones) * env * env);
+    double v = 0;
+    for (int k = 0; k < 4; k++) v += level[k] * std::sin(kTwoPi * hz * mode[k] * t) * Decay(t, ring[k]);
+    v += 0.4 * hp.Run(n.Next(), 4000) * Decay(t, 0.002);
+    b[i] = static_cast<float>(v * std::min(1.0, t / 0.0005));
   }
-  Finish(b, 0.003, 0.03, 0.8);
+  return b;
+}
+
+Buffer Swap() {
+  // Two blocks trade places: lifted with a high knock, set down with a
+  // lower one, and a short glide between them like a tile sliding over.
+  Buffer b;
+  MixInto(b, Knock(1250, 14), 0, 0.8f);
+  MixInto(b, Knock(830, 15), Samples(0.09), 1.0f);
+  Buffer glide(static_cast<size_t>(Samples(0.09)));
+  double phase = 0;
+  for (size_t i = 0; i < glide.size(); i++) {
+    double x = static_cast<double>(i) / static_cast<double>(glide.size());
+    phase += (1900 - 700 * x) / kRate;
+    glide[i] = static_cast<float>(0.18 * std::sin(kTwoPi * phase) * std::sin(kPi * x));
+  }
+  MixInto(b, glide, Samples(0.01), 1.0f);
+  Finish(b, 0.0005, 0.03, 0.8);
   return b;
 }
 
@@ -455,27 +482,51 @@ Buffer Buzzer() {
 
 }  // namespace
 
+// Loudness targets in LUFS (K-weighted, loudest 400 ms, loudness.h): the
+// explosions and the level's fanfare loudest, the events of play in the
+// middle, the marble's step and the click quiet but clear.
 const EffectMaker kEffects[kEffectCount] = {
-    {"Click.wav", Click},
-    {"Start.wav", Start},
-    {"Back.wav", Back},
-    {"OpenDoor.wav", OpenDoor},
-    {"CloseDoor.wav", CloseDoor},
-    {"MarbleBounce.wav", MarbleBounce},
-    {"MarbleExplo.wav", MarbleExplo},
-    {"Warp.wav", Warp},
-    {"Gem.wav", Gem},
-    {"Arrow.wav", Arrow},
-    {"Skull.wav", Skull},
-    {"Bomb.wav", Bomb},
-    {"Key.wav", Key},
-    {"Coin.wav", Coin},
-    {"StonesVanish.wav", StonesVanish},
-    {"Pocket.wav", Pocket},
-    {"Swap.wav", Swap},
-    {"LevelBegin.wav", LevelBegin},
-    {"LevelCompleted.wav", LevelCompleted},
-    {"Progress.wav", Progress},
-    {"Fall.wav", Fall},
-    {"buzzer.wav", Buzzer},
+    {"Click.wav", Click, -34},
+    {"Start.wav", Start, -26},
+    {"Back.wav", Back, -28},
+    {"OpenDoor.wav", OpenDoor, -28},
+    {"CloseDoor.wav", CloseDoor, -28},
+    {"MarbleBounce.wav", MarbleBounce, -33},
+    {"MarbleExplo.wav", MarbleExplo, -21},
+    {"Warp.wav", Warp, -24},
+    {"Gem.wav", Gem, -26},
+    {"Arrow.wav", Arrow, -28},
+    {"Skull.wav", Skull, -24},
+    {"Bomb.wav", Bomb, -21},
+    {"Key.wav", Key, -26},
+    {"Coin.wav", Coin, -26},
+    {"StonesVanish.wav", StonesVanish, -28},
+    {"Pocket.wav", Pocket, -29},
+    {"Swap.wav", Swap, -28},
+    {"LevelBegin.wav", LevelBegin, -24},
+    {"LevelCompleted.wav", LevelCompleted, -21},
+    {"Progress.wav", Progress, -24},
+    {"Fall.wav", Fall, -24},
+    {"buzzer.wav", Buzzer, -28},
 };
+
+Buffer MakeEffect(const EffectMaker& e) {
+  Buffer b = e.make();
+  // To the target loudness.
+  loudness::Audio a;
+  a.samples = b;
+  double gain = std::pow(10.0, (e.loudness - loudness::MomentaryMax(loudness::Weigh(a))) / 20.0);
+  for (float& v : b) v *= static_cast<float>(gain);
+  // The end: cut 40 ms after the last sample at or above -60 dBFS, with a
+  // fade over those 40 ms, so no effect trails a long near-silence.
+  const float floor = 0.001f;
+  size_t last = 0;
+  for (size_t i = 0; i < b.size(); i++)
+    if (std::fabs(b[i]) >= floor) last = i;
+  size_t end = std::min(b.size(), last + static_cast<size_t>(Samples(0.04)));
+  size_t fade = std::min(end, static_cast<size_t>(Samples(0.04)));
+  b.resize(end);
+  for (size_t i = 0; i < fade; i++)
+    b[end - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade)));
+  return b;
+}

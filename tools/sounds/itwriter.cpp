@@ -81,10 +81,14 @@ void WriteInstrument(Out& o, const Instrument& ins) {
   o.U8(0);    // MIDI channel: none
   o.U8(0xFF); // MIDI program: none
   o.U16(0xFFFF);  // MIDI bank: none
-  // Every note plays itself on the instrument's one sample.
+  // Every note plays itself, on the sample of its zone (the first zone
+  // also takes the notes below it).
   for (int note = 0; note < 120; note++) {
+    int sample = ins.sample;
+    for (const KeyZone& z : ins.zones)
+      if (&z == &ins.zones.front() || note >= z.lowest) sample = z.sample;
     o.U8(note);
-    o.U8(ins.sample);
+    o.U8(sample);
   }
   WriteEnvelope(o, ins.volumeEnvelope);
   WriteEnvelope(o, Envelope{});  // panning

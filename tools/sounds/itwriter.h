@@ -42,9 +42,16 @@ struct Envelope {
 // New note actions: what happens to a note when the next one starts.
 enum NewNoteAction { NnaCut = 0, NnaContinue = 1, NnaNoteOff = 2, NnaFade = 3 };
 
+// Notes from `lowest` up (to the next zone) play `sample` (1-based).
+struct KeyZone {
+  int lowest;
+  int sample;
+};
+
 struct Instrument {
   std::string name;
-  int sample = 1;  // 1-based
+  int sample = 1;  // 1-based, for every note when `zones` is empty
+  std::vector<KeyZone> zones;  // ascending by `lowest`
   int nna = NnaCut;
   int fadeout = 0;  // 0..256 per tick
   int globalVolume = 128;  // 0..128

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   int failures = 0;
   for (const EffectMaker& e : kEffects) {
-    if (!synth::WriteWav(folder + "/" + e.name, e.make())) {
+    if (!synth::WriteWav(folder + "/" + e.name, MakeEffect(e))) {
       std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), e.name);
       failures++;
     }
