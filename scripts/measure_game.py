@@ -73,7 +73,10 @@ class Game:
                 os.symlink(src, os.path.join(self.work, name))
             else:
                 shutil.copy(src, self.work)
-        env = dict(env, VANTREL_VIDEO_INFO="1")
+        # The player's folder of this run alone (builds that know one).
+        home = os.path.join(self.work, "home")
+        os.mkdir(home)
+        env = dict(env, VANTREL_VIDEO_INFO="1", VANTREL_HOME=home)
         if probe:
             env["LD_PRELOAD"] = probe
         self.presents = []
