@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/namedlist.h"
@@ -67,6 +69,8 @@ struct EditorTest : ::testing::Test {
   }
 
   void TearDown() override {
+    StopEditorSolve();
+    editorSolveLimit = 1000000;
     if (textEntryActive) EndTextEntry();
     ClearActors();
     ClearLists();
@@ -303,6 +307,89 @@ TEST_F(EditorTest, TypedNameIsKeptAndSaveWritesTheWorldFile) {
   EXPECT_STREQ(saved->name, "WorkshoX");
   EXPECT_EQ(saved->number, 501);
   EXPECT_EQ(std::memcmp(saved->cells, world->cells, sizeof world->cells), 0);
+}
+
+// ---- Solve ----------------------------------------------------------------------------
+
+// Draws a level from rows of cell symbols into level 0, the rest holes.
+void DrawLevel(int32_t* cells, const std::vector<std::string>& rows) {
+  for (int i = 0; i < 64; i++) cells[i] = -1;
+  for (size_t r = 0; r < rows.size(); r++)
+    for (size_t c = 0; c < rows[r].size(); c++) cells[c + 8 * r] = CellFromSymbol(rows[r][c]);
+}
+
+TEST_F(EditorTest, SolveButtonAndF5ShowTheSolversAnswer) {
+  struct {
+    std::vector<std::string> rows;
+    bool key;    // F5 instead of the button
+    long limit;  // positions the search may keep
+    const char* answer;
+  } cases[] = {
+      {{"S#E"}, false, 1000000, "solvable: 2 actions, 0 swaps"},
+      {{"SXE", ".#."}, true, 1000000, "solvable: 3 actions, 1 swaps"},
+      {{"SXE"}, false, 1000000, "no solution"},
+      {{"S#######", "########", "########", "########", "###X####", "########", "#######X",
+        "######XE"},
+       true, 2000, "not proven within the limit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    DrawLevel(Level(0), c.rows);
+    editorSolveLimit = c.limit;
+    if (c.key) {
+      InputKeyDown(116);
+      Frame();
+      InputKeyUp(116);
+      UpdateKeys();
+      UpdateKeys();
+    } else {
+      Button(308);
+    }
+    // The frames go on while the solver works; the answer comes within a
+    // few seconds.
+    for (int frame = 0; frame < 4000 && std::strcmp(solveText, "solving...") == 0; frame++) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_STREQ(solveText, c.answer);
+  }
+  // The answer is drawn as a label under "Exit".
+  ClearBack();
+  MouseIdle(0, 0);
+  Frame();
+  int lit = 0;
+  for (int y = 346; y < 362; y++)
+    for (int x = 32; x < 200; x++) lit += BackPixel(x, y) != 0;
+  if (lit == 0) GTEST_SKIP() << "no installed font matches";
+  EXPECT_GT(lit, 20);
+}
+
+TEST_F(EditorTest, SolveNeverHoldsUpTheFramesAndStopsWithTheEditor) {
+  // An open board: the search runs far longer than a frame.
+  DrawLevel(Level(0), {"S#######", "########", "########", "########", "###X####", "########",
+                       "#######X", "######XE"});
+  Button(308);
+  EXPECT_STREQ(solveText, "solving...");
+  // Asking again while it works starts afresh.
+  InputKeyDown(116);
+  Frame();
+  InputKeyUp(116);
+  UpdateKeys();
+  UpdateKeys();
+  EXPECT_STREQ(solveText, "solving...");
+  // A changed cell takes the question away.
+  Level(0)[7] = CellBomb;
+  Frame();
+  EXPECT_STREQ(solveText, "");
+  // So does leaving the editor while the solver works ("Exit" switches the
+  // scene, which leaves the editor).
+  Button(308);
+  EXPECT_STREQ(solveText, "solving...");
+  Button(328);
+  EXPECT_EQ(currentScene, game);
+  EXPECT_STREQ(solveText, "");
+  transitionActive = 0;
+  pendingScene = nullptr;
 }
 
 // ---- Labels --------------------------------------------------------------------------------

@@ -81,7 +81,9 @@ TEST(Hearing, TitleMenuGameAndBackWithTheMusicKey) {
     SCOPED_TRACE(step.what);
     play::ClearSounds();
     step.act();
-    if (step.leadsTo) ASSERT_TRUE(player::RunUntilIn(step.leadsTo));
+    if (step.leadsTo) {
+      ASSERT_TRUE(player::RunUntilIn(step.leadsTo));
+    }
     EXPECT_EQ(player::Heard(), step.heard);
   }
   play::Frame();

@@ -21,7 +21,7 @@
 #include "data/world.h"
 #include "game/board.h"
 #include "game/gamescene.h"
-#include "solver.h"
+#include "game/solver.h"
 #include "support/data_support.h"
 #include "support/play.h"
 
@@ -53,6 +53,16 @@ void FreeWorld(World* world) {
   std::free(world);
 }
 
+// Every world the game ships, by the name of its text in data/worlds/: the
+// campaign's new worlds are solved and played without being listed here.
+std::vector<std::string> AllWorldTexts() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(sourceDir + "/data/worlds"))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void LevelCells(const World* world, int level, int cells[64]) {
   for (int i = 0; i < 64; i++) cells[i] = world->cells[level * 64 + i];
 }
@@ -68,17 +78,17 @@ TEST(ShippedWorlds, HaveTheirNumbersAndGemFrames) {
 }
 
 TEST(ShippedWorlds, EveryLevelIsSolvable) {
-  for (const ShippedWorld& w : shippedWorlds) {
-    World* world = LoadText(w.file);
+  for (const std::string& file : AllWorldTexts()) {
+    World* world = LoadText(file);
     for (int level = 0; level < world->levelCount; level++) {
       int cells[64];
       LevelCells(world, level, cells);
       std::vector<SolverAction> solution;
       SolverStats stats;
       ASSERT_TRUE(SolveLevel(cells, &solution, nullptr, &stats))
-          << w.file << " level " << level << " (" << stats.states << " positions)";
-      EXPECT_TRUE(ReplaySolution(cells, solution)) << w.file << " level " << level;
-      std::printf("%s level %d: %zu actions (%d moves, %d swaps)\n", w.file, level,
+          << file << " level " << level << " (" << stats.states << " positions)";
+      EXPECT_TRUE(ReplaySolution(cells, solution)) << file << " level " << level;
+      std::printf("%s level %d: %zu actions (%d moves, %d swaps)\n", file.c_str(), level,
                   solution.size(), stats.moves, stats.swaps);
     }
     FreeWorld(world);
@@ -87,10 +97,10 @@ TEST(ShippedWorlds, EveryLevelIsSolvable) {
 
 TEST(ShippedWorlds, BuiltFilesMatchTheirText) {
   int checked = 0;
-  for (const ShippedWorld& w : shippedWorlds) {
-    std::string built = gameDir + "/Worlds/" + w.file + ".wld";
+  for (const std::string& file : AllWorldTexts()) {
+    std::string built = gameDir + "/Worlds/" + file + ".wld";
     if (!fs::exists(built)) continue;
-    World* world = LoadText(w.file);
+    World* world = LoadText(file);
     std::string bytes;
     WorldFileBytes(world, &bytes);
     EXPECT_EQ(data_test::ReadFile(built), bytes) << built;
@@ -102,8 +112,8 @@ TEST(ShippedWorlds, BuiltFilesMatchTheirText) {
 
 // The solver's solutions, played with the mouse through the real game.
 TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
-  for (const ShippedWorld& w : shippedWorlds) {
-    World* world = LoadText(w.file);
+  for (const std::string& file : AllWorldTexts()) {
+    World* world = LoadText(file);
     std::vector<play::Level> levels;
     for (int level = 0; level < world->levelCount; level++) {
       play::Level rows;
@@ -123,7 +133,7 @@ TEST(ShippedWorlds, SolutionsPlayThroughTheGame) {
       ASSERT_TRUE(SolveLevel(cells, &solution));
       play::StartLevel(level);
       play::PlayActions(solution);
-      EXPECT_TRUE(levelWon) << w.file << " level " << level;
+      EXPECT_TRUE(levelWon) << file << " level " << level;
     }
     FreeWorld(world);
   }

@@ -22,7 +22,7 @@
 #include "frontend/tips.h"
 #include "game/board.h"
 #include "game/gamescene.h"
-#include "solver.h"
+#include "game/solver.h"
 #include "shell/input.h"
 #include "shell/scene.h"
 #include "shell/shell.h"

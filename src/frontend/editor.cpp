@@ -2,9 +2,12 @@
 // current world in place and writes the world back to its file on "Save".
 #include "frontend/editor.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "data/image.h"
 #include "data/savegame.h"
@@ -15,6 +18,7 @@
 #include "game/board.h"
 #include "game/effects.h"
 #include "game/gamescene.h"
+#include "game/solver.h"
 #include "shell/actor.h"
 #include "shell/input.h"
 #include "shell/random.h"
@@ -33,6 +37,10 @@ int swapCell = -1;
 World* editWorld = nullptr;
 // The world name as typed so far.
 char worldNameBuffer[256];
+// The solver's answer shown beside "Solve": empty until asked.
+char solveText[64];
+// The most board positions one "Solve" may search before it gives up.
+long editorSolveLimit = 1000000;
 
 namespace {
 
@@ -68,7 +76,73 @@ int Clamp(int value, int low, int high) {
   return value;
 }
 
+// One request to the solver, worked on by a thread of its own over a copy of
+// the level. The frame loop owns the record: it reads the answer once done
+// is raised, and before it frees the record it raises cancel and waits.
+struct SolveJob {
+  int cells[LevelCells];
+  long limit = 0;
+  std::atomic<int> cancel{0};
+  std::atomic<int> done{0};
+  int solved = 0;
+  SolverStats stats;
+  std::thread worker;
+};
+
+SolveJob* solveJob = nullptr;
+// The level and cells the shown answer is for; another level or any change
+// of a cell takes the answer away.
+int solvedLevel = -1;
+int32_t solvedCells[LevelCells];
+
+void RunSolveJob(SolveJob* job) {
+  SolverOptions options;
+  options.maxStates = job->limit;
+  options.cancel = &job->cancel;
+  job->solved = SolveLevel(job->cells, nullptr, &options, &job->stats) ? 1 : 0;
+  job->done.store(1, std::memory_order_release);
+}
+
+void StartSolve(int level, const int32_t* cells) {
+  StopEditorSolve();
+  SolveJob* job = new SolveJob;
+  for (int i = 0; i < LevelCells; i++) job->cells[i] = cells[i];
+  job->limit = editorSolveLimit;
+  solvedLevel = level;
+  std::memcpy(solvedCells, cells, sizeof solvedCells);
+  std::snprintf(solveText, sizeof solveText, "solving...");
+  solveJob = job;
+  job->worker = std::thread(RunSolveJob, job);
+}
+
+// Takes in a finished answer.
+void CollectSolve() {
+  if (!solveJob || !solveJob->done.load(std::memory_order_acquire)) return;
+  SolveJob* job = solveJob;
+  solveJob = nullptr;
+  job->worker.join();
+  if (job->solved)
+    std::snprintf(solveText, sizeof solveText, "solvable: %d actions, %d swaps",
+                  job->stats.moves + job->stats.swaps, job->stats.swaps);
+  else if (job->stats.gaveUp)
+    std::snprintf(solveText, sizeof solveText, "not proven within the limit");
+  else
+    std::snprintf(solveText, sizeof solveText, "no solution");
+  delete job;
+}
+
 }  // namespace
+
+void StopEditorSolve() {
+  if (solveJob) {
+    solveJob->cancel.store(1);
+    solveJob->worker.join();
+    delete solveJob;
+    solveJob = nullptr;
+  }
+  solveText[0] = 0;
+  solvedLevel = -1;
+}
 
 int EditorButton(const char* label, int x, int y) {
   if (MouseLeftClicked() && MouseIn(x, y, 100, 14)) return -1;
@@ -133,6 +207,10 @@ void ConstructionKitScene(int call) {
     NewActorAt(CursorBehaviour, 0, 0);
     return;
   }
+  if (call == SceneLeave) {
+    StopEditorSolve();
+    return;
+  }
   if (call != SceneFrame) return;
 
   // 1. A click ends the typing of a name.
@@ -178,6 +256,14 @@ void ConstructionKitScene(int call) {
   if (EditorButton("Clear", 32, 272))
     for (int k = 0; k < LevelCells; k++) cells[k] = -1;
   if (EditorButton("Save", 32, 288)) SaveWorld(CurrentWorld);
+  // "Solve" (or F5) asks the solver about this level, away from the frame
+  // loop; the answer shows below "Exit" while it still fits the level.
+  if (EditorButton("Solve", 32, 308) || KeyPressed(116)) StartSolve(level, cells);
+  CollectSolve();
+  if (solvedLevel != level || std::memcmp(solvedCells, cells, sizeof solvedCells) != 0) {
+    if (solveJob || solveText[0]) StopEditorSolve();
+  }
+  if (solveText[0]) DrawGdiString(solveText, 32, 346, LabelFace, LabelHeight);
   if (EditorButton("Exit", 32, 328)) {
     CountLevels(CurrentWorld);
     BeginTransition();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "data/files.h"
 #include "data/gfx.h"
 #include "data/ilbm.h"
@@ -112,36 +113,6 @@ bool ToRgb(const Image& im, std::vector<uint8_t>* rgb) {
   }
   std::fprintf(stderr, "vantrel-tool: pictures of %d bits cannot be converted\n", im.depth);
   return false;
-}
-
-bool WritePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) {
-    std::fprintf(stderr, "vantrel-tool: cannot write '%s'\n", path);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    std::remove(path);
-    std::fprintf(stderr, "vantrel-tool: writing '%s' failed\n", path);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; y++)
-    png_write_row(png, (png_const_bytep)&rgb[(size_t)y * width * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    std::fprintf(stderr, "vantrel-tool: writing '%s' failed\n", path);
-    return false;
-  }
-  return true;
 }
 
 // Reads any PNG as 8-bit RGB; pixels with alpha below half become the key

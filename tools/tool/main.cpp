@@ -12,7 +12,8 @@ static void Usage() {
                "       vantrel-tool image to-png FILE OUT.png [--outline]\n"
                "       vantrel-tool image from-png IN.png OUT.gfx [--frames TABLE] [--key R,G,B]\n"
                "       vantrel-tool world to-text FILE.wld [OUT.txt]\n"
-               "       vantrel-tool world from-text FILE.txt OUT.wld\n");
+               "       vantrel-tool world from-text FILE.txt OUT.wld\n"
+               "       vantrel-tool world sheet FILE.wld OUT.png [--game DIR] [--full]\n");
 }
 
 int main(int argc, char** argv) {

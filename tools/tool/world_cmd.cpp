@@ -6,20 +6,9 @@
 #include <string>
 
 #include "data/world.h"
+#include "levels.h"
 
 namespace {
-
-bool ReadText(const char* path, std::string* text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  text->clear();
-  char buffer[8192];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
 
 bool WriteText(const char* path, const std::string& text) {
   std::FILE* file = std::fopen(path, "wb");
@@ -68,7 +57,7 @@ int ToText(const char* in, const char* out) {
 
 int FromText(const char* in, const char* out) {
   std::string text;
-  if (!ReadText(in, &text)) {
+  if (!ReadFileBytes(in, &text)) {
     std::fprintf(stderr, "vantrel-tool: cannot read %s\n", in);
     return 1;
   }
@@ -91,12 +80,16 @@ int FromText(const char* in, const char* out) {
 
 }  // namespace
 
+int WorldSheet(int argc, char** argv);  // sheet_cmd.cpp
+
 int WorldCommand(int argc, char** argv) {
+  if (argc >= 1 && std::strcmp(argv[0], "sheet") == 0) return WorldSheet(argc - 1, argv + 1);
   if (argc >= 2 && argc <= 3 && std::strcmp(argv[0], "to-text") == 0)
     return ToText(argv[1], argc == 3 ? argv[2] : nullptr);
   if (argc == 3 && std::strcmp(argv[0], "from-text") == 0) return FromText(argv[1], argv[2]);
   std::fprintf(stderr,
                "usage: vantrel-tool world to-text FILE.wld [OUT.txt]\n"
-               "       vantrel-tool world from-text FILE.txt OUT.wld\n");
+               "       vantrel-tool world from-text FILE.txt OUT.wld\n"
+               "       vantrel-tool world sheet FILE.wld OUT.png [--game DIR] [--full]\n");
   return 2;
 }
