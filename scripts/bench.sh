@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs every speed measurement of the game:
-#   - bench_frame: one frame's drawing, the whole frame with its present on
-#     SDL's dummy video driver in a 1280x960 window (each way of presenting),
-#     the present alone, and the worst case of a key opening 62 locks, each
-#     as a multiple of a memcpy of one 640x480 frame measured in the same run;
-#   - bench_convert: the upload of a full-screen picture;
+#   - every benchmark in benchmarks/ (bench_*.cpp), among them
+#     - bench_frame: one frame's drawing, the whole frame with its present
+#       on SDL's dummy video driver in a 1280x960 window (each way of
+#       presenting), the present alone, and the worst case of a key opening
+#       62 locks, each as a multiple of a memcpy of one 640x480 frame
+#       measured in the same run (five repetitions: medians);
+#     - bench_convert: the upload of a full-screen picture;
+#     - bench_solver: the level solver;
 #   - scripts/measure_game.py: the running game as a whole process (start-up
 #     to the first frame, share of a core, peak memory, time to stop) on the
 #     dummy driver and, when Xvfb is installed, on a virtual X server.
@@ -14,14 +17,21 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
-cmake --build "$build" --target vantrel bench_frame bench_convert present_probe
+benches=()
+for source in "$here"/benchmarks/bench_*.cpp; do
+  benches+=("$(basename "$source" .cpp)")
+done
+cmake --build "$build" --target vantrel present_probe "${benches[@]}"
 export SDL_AUDIODRIVER=dummy
-echo "== bench_frame"
-"$build/benchmarks/bench_frame" --benchmark_repetitions=5
-echo
-echo "== bench_convert"
-"$build/benchmarks/bench_convert"
-echo
+for bench in "${benches[@]}"; do
+  echo "== $bench"
+  if [ "$bench" = bench_frame ]; then
+    "$build/benchmarks/$bench" --benchmark_repetitions=5
+  else
+    "$build/benchmarks/$bench"
+  fi
+  echo
+done
 echo "== the running game"
 # shellcheck disable=SC2086
 python3 "$here/scripts/measure_game.py" --game "$build/game" \

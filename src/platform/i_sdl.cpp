@@ -237,6 +237,10 @@ std::vector<SDL_Rect> changedRects;
 // The renderer is SDL's software one (asked for by VANTREL_PRESENT), which
 // stretches with colours of its own.
 bool softwareRenderer = false;
+// The window surface gets the colours of a texture (SDL's pixel conversion)
+// even when stretched: where earlier versions showed the picture through
+// OpenGL.
+bool surfaceTextureColours = false;
 // The flip waits out the refresh period where the display has no retrace.
 bool pacing = true;
 // Start-up and frame figures go to standard error (VANTREL_VIDEO_INFO).
@@ -262,39 +266,47 @@ void MakeColourTable(uint32_t windowFormat, bool stretched) {
   tableStretched = stretched;
 }
 
-// An X display whose OpenGL can only be Mesa's software rasteriser: none of
-// the extensions through which a client draws with the graphics card
-// (direct rendering, or NVIDIA's own). Asked through the X library SDL has
-// loaded, so the game does not link it.
-bool X11SoftwareOnly() {
+// What an X display offers for OpenGL.
+struct X11OpenGl {
+  // A client can draw with the graphics card: direct rendering, or NVIDIA's
+  // own extension. Without it OpenGL can only be Mesa's software rasteriser.
+  bool hardware = true;
+  // OpenGL at all (GLX).
+  bool any = true;
+};
+
+// Asked through the X library SDL has loaded, so that the game does not
+// link it.
+X11OpenGl X11OpenGlOffered() {
+  X11OpenGl gl;
   const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-  if (soft && *soft && std::strcmp(soft, "0") != 0) return true;
+  if (soft && *soft && std::strcmp(soft, "0") != 0) gl.hardware = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return gl;
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!x11) return false;
+  if (!x11) return gl;
   typedef int (*QueryExtension)(Display*, const char*, int*, int*, int*);
   QueryExtension query = (QueryExtension)dlsym(x11, "XQueryExtension");
-  bool software = false;
   if (query) {
     int opcode, event, error;
-    software = !query(wm.info.x11.display, "DRI3", &opcode, &event, &error) &&
-               !query(wm.info.x11.display, "DRI2", &opcode, &event, &error) &&
-               !query(wm.info.x11.display, "NV-GLX", &opcode, &event, &error);
+    auto has = [&](const char* name) {
+      return query(wm.info.x11.display, name, &opcode, &event, &error) != 0;
+    };
+    gl.hardware = gl.hardware && (has("DRI3") || has("DRI2") || has("NV-GLX"));
+    gl.any = has("GLX");
   }
   dlclose(x11);
-  return software;
-#else
-  return false;
 #endif
+  return gl;
 }
 
 // The way to the screen. VANTREL_PRESENT ("surface", "texture" or
 // "texture16") chooses one for measurements; SDL_RENDER_DRIVER naming a
 // renderer other than "software" asks for a renderer.
 PresentPath ChoosePresentPath() {
+  surfaceTextureColours = false;
   if (const char* asked = std::getenv("VANTREL_PRESENT")) {
     if (std::strcmp(asked, "surface") == 0) return PresentSurface;
     if (std::strcmp(asked, "texture") == 0) return PresentTexture32;
@@ -307,7 +319,15 @@ PresentPath ChoosePresentPath() {
   if (!driver) return PresentTexture32;
   if (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
     return PresentSurface;
-  if (std::strcmp(driver, "x11") == 0 && X11SoftwareOnly()) return PresentSurface;
+  if (std::strcmp(driver, "x11") == 0) {
+    X11OpenGl gl = X11OpenGlOffered();
+    if (!gl.hardware) {
+      // Earlier versions drew here through OpenGL's texture when there was
+      // OpenGL at all: the window keeps that texture's colours.
+      surfaceTextureColours = gl.any;
+      return PresentSurface;
+    }
+  }
   return PresentTexture32;
 }
 
@@ -476,7 +496,7 @@ void PresentToSurface(const uint16_t* picture, int pitch, bool whole) {
       presentMap.pictureWidth != logicalWidth || presentMap.pictureHeight != logicalHeight ||
       showWhole) {
     I_MapPicture(logicalWidth, logicalHeight, s->w, s->h, &presentMap);
-    MakeColourTable(s->format->format, !presentMap.unscaled);
+    MakeColourTable(s->format->format, !presentMap.unscaled && !surfaceTextureColours);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     shownSurface = s;
     showWhole = false;
