@@ -60,19 +60,23 @@ struct Shape {
   uint32_t windowFormat;
 };
 
+// A 32-bit surface of the shape's window size and format.
+SDL_Surface* WindowOf(const Shape& shape) {
+  return SDL_CreateRGBSurfaceWithFormat(0, shape.windowWidth, shape.windowHeight, 32,
+                                        shape.windowFormat);
+}
+
 // What the earlier present showed: SDL's software renderer, a streaming
 // texture in the picture's format, a logical size, cleared to black and
 // copied whole.
 std::vector<uint32_t> OldPresent(const std::vector<uint16_t>& picture, const Shape& shape) {
-  const auto [pictureFormat, pictureWidth, pictureHeight, windowWidth, windowHeight, windowFormat] =
-      shape;
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, windowFormat);
+  const int pictureWidth = shape.pictureWidth, pictureHeight = shape.pictureHeight;
+  SDL_Surface* target = WindowOf(shape);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   SDL_RenderSetLogicalSize(r, pictureWidth, pictureHeight);
   SDL_RenderSetIntegerScale(r, SDL_FALSE);
-  SDL_Texture* t =
-      SDL_CreateTexture(r, pictureFormat, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
+  SDL_Texture* t = SDL_CreateTexture(r, shape.pictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                     pictureWidth, pictureHeight);
   SDL_UpdateTexture(t, nullptr, picture.data(), pictureWidth * 2);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -87,10 +91,9 @@ std::vector<uint32_t> OldPresent(const std::vector<uint16_t>& picture, const Sha
 
 // The new present of a whole picture into a black window surface.
 std::vector<uint32_t> NewPresent(const std::vector<uint16_t>& picture, const Shape& shape) {
-  const auto [pictureFormat, pictureWidth, pictureHeight, windowWidth, windowHeight, windowFormat] =
-      shape;
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, windowFormat);
+  const auto& [pictureFormat, pictureWidth, pictureHeight, windowWidth, windowHeight,
+               windowFormat] = shape;
+  SDL_Surface* target = WindowOf(shape);
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   PresentMap map;
   I_MapPicture(pictureWidth, pictureHeight, windowWidth, windowHeight, &map);
