@@ -29,7 +29,6 @@ struct NotRebuilt {
 };
 const NotRebuilt notRebuilt[] = {
     {3, nullptr},
-    {4, nullptr},
     {5, nullptr},
     {6, nullptr},
 };
