@@ -28,7 +28,6 @@ struct NotRebuilt {
   const char* name;  // as shipped today, or null when not made yet
 };
 const NotRebuilt notRebuilt[] = {
-    {4, nullptr},
     {6, nullptr},
 };
 
