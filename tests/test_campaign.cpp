@@ -28,9 +28,6 @@ struct NotRebuilt {
   const char* name;  // as shipped today, or null when not made yet
 };
 const NotRebuilt notRebuilt[] = {
-    {3, nullptr},
-    {4, nullptr},
-    {5, nullptr},
     {6, nullptr},
 };
 

@@ -47,6 +47,10 @@ bool Sdl_SetVideoMode(int width, int height, uint32_t format);
 int Sdl_GetRefreshRate();
 void Sdl_CloseVideo();
 void Sdl_Present(SDL_Surface* back);
+void Sdl_SetPacing(bool on);
+// The game's window (null without one), for the platform's tests.
+SDL_Window* Sdl_Window();
+const char* Sdl_PresentName();
 
 bool Null_CreateWindow(const char* title, bool windowed);
 void Null_DestroyWindow();

@@ -17,6 +17,26 @@ namespace {
 bool mixerOpen = false;
 // The song whose module is in the music stream, or null.
 PlatformSong* currentSong = nullptr;
+// The thread closing the last device. SDL's sound thread plays two more
+// buffers after it is told to end (over 100 ms) before the device is gone;
+// with everything halted nobody needs to wait for that, least of all a game
+// that is quitting. A new open waits for it.
+SDL_Thread* closer = nullptr;
+
+int SDLCALL CloseDevice(void*) {
+  Mix_CloseAudio();
+  return 0;
+}
+
+// Waits for the last close to end and takes the mixer down the rest of
+// the way.
+void FinishClose() {
+  if (!closer) return;
+  SDL_WaitThread(closer, nullptr);
+  closer = nullptr;
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 bool UseNull() { return I_Backend() == PlatformNull; }
 
@@ -32,6 +52,7 @@ int MixerLevel(int volume) {
 bool I_SoundInit(int rate, int channels) {
   if (UseNull()) return NullSoundInit(rate, channels);
   if (mixerOpen) I_SoundClose();
+  FinishClose();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // Module music needs its decoder before the device opens.
   Mix_Init(MIX_INIT_MOD);
@@ -55,11 +76,14 @@ void I_SoundClose() {
   if (!mixerOpen) return;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   mixerOpen = false;
   currentSong = nullptr;
+  closer = SDL_CreateThread(CloseDevice, "vantrel-sound-close", nullptr);
+  if (!closer) {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 PlatformSample* I_SampleLoad(const char* path) {

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/i_local.h"
 #include "platform/i_video.h"
 
@@ -50,6 +54,53 @@ bool ClipCopy(SDL_Surface* dst, int* dx, int* dy, SDL_Surface* src, int* sx, int
   if (*dx + *w > dst->w) *w = dst->w - *dx;
   if (*dy + *h > dst->h) *h = dst->h - *dy;
   return *w > 0 && *h > 0;
+}
+
+// The pixel loops of fills and copies between 16-bit surfaces. They use
+// ordinary stores, which leave the back buffer in the cache for the blits
+// that follow (SDL's own copies and fills of large areas bypass the cache).
+
+void FillPixels(uint8_t* row, int pitch, int width, int height, uint16_t colour) {
+  for (int y = 0; y < height; ++y, row += pitch) std::fill_n((uint16_t*)row, width, colour);
+}
+
+void CopyPixels(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width,
+                int height) {
+  for (int y = 0; y < height; ++y, to += toPitch, from += fromPitch)
+    std::memcpy(to, from, (size_t)width * 2);
+}
+
+// Copies every pixel that is not the key.
+void CopyKeyedPixels(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width,
+                     int height, uint16_t key) {
+  for (int y = 0; y < height; ++y, to += toPitch, from += fromPitch) {
+    uint16_t* d = (uint16_t*)to;
+    const uint16_t* s = (const uint16_t*)from;
+    int x = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: keep the destination where the source is the key.
+    const __m128i keys = _mm_set1_epi16((short)key);
+    for (; x + 8 <= width; x += 8) {
+      __m128i src = _mm_loadu_si128((const __m128i*)(s + x));
+      __m128i keep = _mm_cmpeq_epi16(src, keys);
+      int bits = _mm_movemask_epi8(keep);
+      if (bits == 0xFFFF) continue;  // all transparent
+      if (bits == 0) {
+        _mm_storeu_si128((__m128i*)(d + x), src);
+        continue;
+      }
+      __m128i dst = _mm_loadu_si128((const __m128i*)(d + x));
+      _mm_storeu_si128((__m128i*)(d + x),
+                       _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, src)));
+    }
+#endif
+    for (; x < width; ++x)
+      if (s[x] != key) d[x] = s[x];
+  }
+}
+
+uint8_t* PixelAt(SDL_Surface* s, int x, int y) {
+  return (uint8_t*)s->pixels + (size_t)y * s->pitch + (size_t)x * 2;
 }
 
 }  // namespace
@@ -116,6 +167,12 @@ void I_Flip() {
   std::swap(frontBuffer.pixels, backBuffer.pixels);
 }
 
+void I_SetFlipPacing(bool on) {
+  if (I_Backend() != PlatformNull) Sdl_SetPacing(on);
+}
+
+const char* I_PresentName() { return I_Backend() == PlatformNull ? "none" : Sdl_PresentName(); }
+
 PlatformSurface* I_CreateSurface(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   SDL_Surface* s = MakeSurface(width, height, displayFormat);
@@ -147,7 +204,11 @@ int I_FillRect(PlatformSurface* dst, int x, int y, int width, int height, uint32
   SDL_Rect whole = {0, 0, dst->pixels->w, dst->pixels->h};
   SDL_Rect inside;
   if (!SDL_IntersectRect(&r, &whole, &inside)) return VideoOk;
-  return SDL_FillRect(dst->pixels, &inside, colour) == 0 ? VideoOk : VideoFailed;
+  if (dst->pixels->format->BytesPerPixel != 2)
+    return SDL_FillRect(dst->pixels, &inside, colour) == 0 ? VideoOk : VideoFailed;
+  FillPixels(PixelAt(dst->pixels, inside.x, inside.y), dst->pixels->pitch, inside.w, inside.h,
+             (uint16_t)colour);
+  return VideoOk;
 }
 
 int I_Blit(PlatformSurface* dst, int dx, int dy, PlatformSurface* src, int sx, int sy, int width,
@@ -155,28 +216,35 @@ int I_Blit(PlatformSurface* dst, int dx, int dy, PlatformSurface* src, int sx, i
   if (!dst || !src || !dst->pixels || !src->pixels) return VideoFailed;
   if (dst->lost || src->lost) return VideoSurfaceLost;
   if (!ClipCopy(dst->pixels, &dx, &dy, src->pixels, &sx, &sy, &width, &height)) return VideoOk;
-  // The key is switched on only for keyed copies.
+  // The key is used only for keyed copies.
   bool useKey = keyed && src->keyed;
-  if (src == dst) {
-    // Overlapping copy within one surface: go through a scratch copy.
-    SDL_Surface* tmp = MakeSurface(width, height, src->pixels->format->format);
-    if (!tmp) return VideoFailed;
+  SDL_Surface* d = dst->pixels;
+  SDL_Surface* s = src->pixels;
+  if (d->format->format != s->format->format || d->format->BytesPerPixel != 2) {
+    // Surfaces of another format (never made by the game): SDL converts.
+    SDL_SetColorKey(s, useKey ? SDL_TRUE : SDL_FALSE, src->key);
     SDL_Rect from = {sx, sy, width, height};
-    SDL_Rect at = {0, 0, width, height};
-    SDL_SetColorKey(src->pixels, SDL_FALSE, 0);
-    SDL_LowerBlit(src->pixels, &from, tmp, &at);
-    if (useKey) SDL_SetColorKey(tmp, SDL_TRUE, src->key);
     SDL_Rect to = {dx, dy, width, height};
-    int rc = SDL_LowerBlit(tmp, &at, dst->pixels, &to);
-    SDL_FreeSurface(tmp);
-    if (src->keyed) SDL_SetColorKey(src->pixels, SDL_TRUE, src->key);
+    int rc = SDL_LowerBlit(s, &from, d, &to);
+    if (src->keyed) SDL_SetColorKey(s, SDL_TRUE, src->key);
     return rc == 0 ? VideoOk : VideoFailed;
   }
-  SDL_SetColorKey(src->pixels, useKey ? SDL_TRUE : SDL_FALSE, src->key);
-  SDL_Rect from = {sx, sy, width, height};
-  SDL_Rect to = {dx, dy, width, height};
-  int rc = SDL_LowerBlit(src->pixels, &from, dst->pixels, &to);
-  return rc == 0 ? VideoOk : VideoFailed;
+  std::vector<uint16_t> scratch;
+  const uint8_t* from = PixelAt(s, sx, sy);
+  int fromPitch = s->pitch;
+  if (src == dst) {
+    // Overlapping copy within one surface: through a scratch copy.
+    scratch.resize((size_t)width * height);
+    CopyPixels((uint8_t*)scratch.data(), width * 2, from, fromPitch, width, height);
+    from = (const uint8_t*)scratch.data();
+    fromPitch = width * 2;
+  }
+  if (useKey)
+    CopyKeyedPixels(PixelAt(d, dx, dy), d->pitch, from, fromPitch, width, height,
+                    (uint16_t)src->key);
+  else
+    CopyPixels(PixelAt(d, dx, dy), d->pitch, from, fromPitch, width, height);
+  return VideoOk;
 }
 
 void I_SetColorKey(PlatformSurface* surface, uint32_t colour) {

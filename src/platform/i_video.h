@@ -26,6 +26,12 @@ PlatformSurface* I_BackBuffer();
 // Presents the back buffer. Waits for the retrace, or, where the display
 // has none, waits out the refresh period (60 Hz when unknown).
 void I_Flip();
+// Measurements only: false makes the flip return at once, without waiting
+// out the refresh period (a retrace the renderer waits for still counts).
+void I_SetFlipPacing(bool on);
+// How a flip reaches the screen, in words ("window surface", "32-bit
+// texture", "16-bit texture"; "none" on the null platform).
+const char* I_PresentName();
 
 PlatformSurface* I_CreateSurface(int width, int height);
 void I_FreeSurface(PlatformSurface* surface);
