@@ -249,8 +249,6 @@ void ClickInWindow(SDL_Window* window, int x, int y, Uint8 clicks = 1) {
 }  // namespace
 
 TEST_F(SdlPlatformTest, ClicksOnTheBlackBarsNeverReachTheGame) {
-  SDL_Window* window = GameWindow();
-  ASSERT_NE(window, nullptr);
   struct Case {
     const char* what;
     int windowW, windowH;
@@ -272,23 +270,36 @@ TEST_F(SdlPlatformTest, ClicksOnTheBlackBarsNeverReachTheGame) {
       {"bottom bar", 1280, 1200, 640, 1150, false, 0, 0},
       {"the picture's last row", 1280, 1200, 640, 1079, true, 320, 479},
   };
-  for (const Case& c : cases) {
-    SDL_SetWindowSize(window, c.windowW, c.windowH);
-    Drain();
-    ClickInWindow(window, c.x, c.y);
-    std::vector<PlatformMessage> got = Drain();
-    EXPECT_EQ(Codes(got, MsgLButtonDown).size(), c.reaches ? 1u : 0u) << c.what;
-    // The release always comes, so that a held button is let go.
-    EXPECT_EQ(Codes(got, MsgLButtonUp).size(), 1u) << c.what;
-    int x = -1, y = -1;
-    ASSERT_TRUE(I_GetCursorPos(&x, &y));
-    if (c.reaches) {
-      EXPECT_EQ(x, c.gameX) << c.what;
-      EXPECT_EQ(y, c.gameY) << c.what;
+  // Both ways to the screen: our own stretch into the window's surface
+  // (which maps the pointer itself), and a renderer's texture.
+  for (const char* present : {"surface", "texture"}) {
+    SCOPED_TRACE(present);
+    setenv("VANTREL_PRESENT", present, 1);
+    I_CloseVideo();
+    I_DestroyWindow();
+    ASSERT_TRUE(I_CreateWindow("Vantrel", false));
+    ASSERT_TRUE(I_SetVideoMode(640, 480, 16));
+    unsetenv("VANTREL_PRESENT");
+    SDL_Window* window = GameWindow();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+      SDL_SetWindowSize(window, c.windowW, c.windowH);
+      Drain();
+      ClickInWindow(window, c.x, c.y);
+      std::vector<PlatformMessage> got = Drain();
+      EXPECT_EQ(Codes(got, MsgLButtonDown).size(), c.reaches ? 1u : 0u) << c.what;
+      // The release always comes, so that a held button is let go.
+      EXPECT_EQ(Codes(got, MsgLButtonUp).size(), 1u) << c.what;
+      int x = -1, y = -1;
+      ASSERT_TRUE(I_GetCursorPos(&x, &y));
+      if (c.reaches) {
+        EXPECT_EQ(x, c.gameX) << c.what;
+        EXPECT_EQ(y, c.gameY) << c.what;
+      }
+      // A press of another button ends any pair before the next case.
+      Button(true, SDL_BUTTON_MIDDLE, 1, 0, 0);
+      Drain();
     }
-    // A press of another button ends any pair before the next case.
-    Button(true, SDL_BUTTON_MIDDLE, 1, 0, 0);
-    Drain();
   }
 }
 
