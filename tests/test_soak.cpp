@@ -154,7 +154,10 @@ struct Soak {
       menuGoal = Uniform(0, 9);
       menuWait = Uniform(50, 400);
     }
-    if (scene == "Progress" && inScene == menuWait) {
+    // Tried again every 60 frames while the menu stays: random input may
+    // have left a name being typed or a requester open that takes the
+    // first try.
+    if (scene == "Progress" && inScene >= menuWait && (inScene - menuWait) % 60 == 0) {
       if (menuGoal < 3) {
         // Escape asks to quit; "Yes!" hangs below the box's right end. The
         // requester sees the pointer on it a frame before the press.
