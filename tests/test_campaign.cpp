@@ -31,7 +31,6 @@ const NotRebuilt notRebuilt[] = {
     {3, nullptr},
     {4, nullptr},
     {5, nullptr},
-    {6, nullptr},
 };
 
 const NotRebuilt* FindNotRebuilt(int number) {
