@@ -20,23 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The campaign worlds the level designers have not rebuilt for these rules
-// yet. Their tests are skipped, with the rules they break; delete a world's
-// line once it is done, and its test runs for real.
-struct NotRebuilt {
-  int number;
-  const char* name;  // as shipped today, or null when not made yet
-};
-const NotRebuilt notRebuilt[] = {
-    {6, nullptr},
-};
-
-const NotRebuilt* FindNotRebuilt(int number) {
-  for (const NotRebuilt& w : notRebuilt)
-    if (w.number == number) return &w;
-  return nullptr;
-}
-
 const std::string worldsDir = std::string(VANTREL_GAME_DIR) + "/Worlds";
 
 // The shipped world with that number, or null.
@@ -74,11 +57,7 @@ TEST_P(CampaignWorld, KeepsTheRules) {
   int number = GetParam();
   double seconds = 0;
   std::vector<LevelEntry> world = MeasureShipped(number, &seconds);
-  const NotRebuilt* waiting = FindNotRebuilt(number);
-  if (world.empty()) {
-    if (waiting) GTEST_SKIP() << "world " << number << " is not made yet";
-    FAIL() << "world " << number << " is not shipped, and not listed as waiting to be made";
-  }
+  if (world.empty()) FAIL() << "world " << number << " is not shipped";
   // The previous world's median, when that world ships.
   std::vector<LevelEntry> previous = MeasureShipped(number - 1, nullptr);
   double previousMedian = previous.empty() ? -1 : MedianDifficulty(previous);
@@ -86,13 +65,6 @@ TEST_P(CampaignWorld, KeepsTheRules) {
   CheckCampaignWorld(world, previousMedian, &broken);
   std::printf("world %d %s: %zu levels measured in %.3f s, median difficulty %.1f\n", number,
               world.front().world.c_str(), world.size(), seconds, MedianDifficulty(world));
-  if (waiting) {
-    std::string message = "world " + std::to_string(number) + " " + world.front().world +
-                          " is not rebuilt for the campaign yet; it breaks " +
-                          std::to_string(broken.size()) + " rules:";
-    for (const std::string& line : broken) message += "\n  " + line;
-    GTEST_SKIP() << message;
-  }
   for (const std::string& line : broken) ADD_FAILURE() << world.front().world << ": " << line;
 }
 

@@ -38,7 +38,8 @@ struct ShippedWorld {
   int minLevels;
 };
 const ShippedWorld shippedWorlds[] = {
-    {"Training", -10, 8}, {"Garden", 1, 10}, {"Quarry", 2, 10}, {"Workshop", 501, 1}};
+    {"Training", -10, 8}, {"Garden", 1, 16}, {"Quarry", 2, 16}, {"Harbour", 3, 16},
+    {"Observatory", 4, 16}, {"Vault", 5, 16}, {"Citadel", 6, 16}, {"Workshop", 501, 1}};
 
 World* LoadText(const std::string& file) {
   World* world = (World*)std::calloc(1, sizeof(World));

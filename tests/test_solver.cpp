@@ -203,6 +203,23 @@ TEST(SolverFigures, UnsettledWithinASmallLimit) {
   EXPECT_EQ(f.difficulty, 100);
 }
 
+// Up from the start leaves the marble with no block beside it: lost, though
+// two warps and many movable blocks would let the search swap for ever. A
+// small limit must still settle it as a dead first move.
+TEST(SolverFigures, AMarbleWithNoBlockBesideItIsLostAmongWarps) {
+  std::vector<int> cells = Level(
+      {".#......", ".S###*##", ".....#W#", ".W##.###", ".#X#.#X#", ".#B#.#.#", ".#oo.#vE", "........"});
+  SolverOptions options;
+  options.maxStates = 20000;
+  LevelFigures f;
+  MeasureLevel(cells.data(), &options, &f);
+  EXPECT_EQ(f.solvable, 1);
+  EXPECT_EQ(f.firstMoves, 2);
+  EXPECT_EQ(f.keepMoves, 1);
+  EXPECT_EQ(f.deadMoves, 1);
+  EXPECT_EQ(f.unsettled, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -379,6 +379,9 @@ bool Hopeless(const Pos& p) {
     openers += piece == PieceKey || piece == PieceBomb;
   }
   if (!exits) return true;
+  // A marble with no block beside it never steps again, warps or not: no
+  // swap brings a block into a hole.
+  if (!(Neighbours(Bit(p.marble)) & occupied)) return true;
   // Two warps or more carry the marble across the board: no reach applies.
   if (warps >= 2) return false;
   uint64_t open = occupied & ~exits;
