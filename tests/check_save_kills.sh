@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Kills the real game (SIGKILL) at many moments while it saves Games.bin on
 # its way out, and counts what each kill left: the old file, the new one, or
-# a torn one (there must be none). Games.bin is made large (thousands of
-# slots) so that a save lasts long enough to be hit; a kill that left the
-# save's temporary file behind landed inside the save. The next start
-# removes those temporary files.
-# KILLS (default 30) sets how many kills.
+# a torn one (there must be none). Games.bin is made large (the most slots
+# the game keeps, with the longest names) so that a save lasts long enough
+# to be hit; a kill that left the save's temporary file behind landed
+# inside the save. The next start removes those temporary files.
+# KILLS (default 30) sets how many kills; while fewer than 3 have landed
+# inside a save (a fast machine saves in a millisecond), up to ten times as
+# many are made.
 # Arguments: build folder, source folder.
 set -u
 build="$1"
@@ -15,14 +17,15 @@ say() { echo "check_save_kills: $*"; }
 
 source "$2/tests/support/game_folder.sh"
 
-# The old file: 4000 slots with progress in the shipped worlds and in one
-# world no longer there (dropped on saving, so the new file differs).
+# The old file: 1000 slots of 259-byte names with progress in the shipped
+# worlds and in one world no longer there (dropped on saving, so the new
+# file differs).
 python3 - "$work/old.bin" <<'PY'
 import struct, sys
 L = lambda v: struct.pack('<i', v)
-out = b'SGNV' + L(4000) + L(17) + L(1)
-for s in range(4000):
-    out += ('Player %d' % s).encode() + b'\0' + L(s * 10) + L(0) + L(5)
+out = b'SGNV' + L(1000) + L(17) + L(1)
+for s in range(1000):
+    out += ('Player %d ' % s).ljust(259, 'x').encode() + b'\0' + L(s * 10) + L(0) + L(5)
     for number in (-10, 1, 2, 501, 77777):
         out += L(number) + L(1) + L(2)
 out += L(0)
@@ -44,10 +47,19 @@ run() {
     sleep 0.05
     waited=$((waited + 1))
   done
-  kill -TERM "$pid" 2>/dev/null
-  if [ "$delay" != "none" ]; then
-    sleep "$delay"
-    kill -KILL "$pid" 2>/dev/null
+  if [ "$delay" = "none" ]; then
+    kill -TERM "$pid" 2>/dev/null
+  else
+    # Timed to a tenth of a millisecond: a game waiting for its next frame
+    # may save within a millisecond of the signal.
+    python3 -c 'import os, signal, sys, time
+pid, delay = int(sys.argv[1]), float(sys.argv[2])
+os.kill(pid, signal.SIGTERM)
+time.sleep(delay)
+try:
+    os.kill(pid, signal.SIGKILL)
+except ProcessLookupError:
+    pass' "$pid" "$delay"
   fi
   wait "$pid" 2>/dev/null
 }
@@ -61,10 +73,14 @@ if cmp -s "$work/new.bin" "$work/old.bin" || [ ! -s "$work/new.bin" ]; then
 fi
 
 old=0 new=0 torn=0 inside=0
-for i in $(seq 1 "$kills"); do
-  # Kill moments spread over the frame that sees the signal and the save.
-  delay=$(awk -v i="$i" -v n="$kills" 'BEGIN { printf "%.4f", (i - 1) * 0.040 / n }')
-  run "$delay"
+i=0
+while [ "$i" -lt "$kills" ] || { [ "$inside" -lt 3 ] && [ "$i" -lt $((kills * 10)) ]; }; do
+  i=$((i + 1))
+  # Kill moments spread over the frame that sees the signal and the save,
+  # closer together near the signal, where a quick machine saves.
+  delay=$(awk -v i="$i" -v n="$kills" 'BEGIN { f = ((i - 1) % n) / n; printf "%.6f", 0.040 * f * f * f }')
+  # (The shell tells of each killed game on standard error: not wanted.)
+  run "$delay" 2>/dev/null
   if cmp -s "$work/Games.bin" "$work/old.bin"; then
     old=$((old + 1))
   elif cmp -s "$work/Games.bin" "$work/new.bin"; then
@@ -84,7 +100,7 @@ for i in $(seq 1 "$kills"); do
   fi
 done
 
-say "$kills kills: $old old files, $new new files, $torn torn; $inside kills landed inside a save"
+say "$i kills: $old old files, $new new files, $torn torn; $inside kills landed inside a save"
 fail=0
 if [ "$torn" -ne 0 ]; then
   say "torn files: $torn"
