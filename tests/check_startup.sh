@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real game on SDL's dummy video and audio drivers, lets it run its
 # start-up frames and the title screen for a moment, ends it with SIGTERM (and
-# once more with SIGINT) and checks the exit code, the start-up log and the
-# save file. Also checks that a window that cannot be made ends the program
-# with a message and a failure code.
+# once more with SIGINT, and with SIGHUP as when its terminal closes) and
+# checks the exit code, the start-up log and the save file. Also checks that
+# a window that cannot be made ends the program with a message and a failure
+# code, and that a save that fails on the way out is told.
 # Arguments: build folder, source folder.
 set -u
 build="$1"
@@ -11,18 +12,7 @@ game="$build/game"
 fail=0
 say() { echo "check_startup: $*"; }
 
-if [ ! -x "$game/vantrel" ]; then
-  say "no game binary at $game/vantrel"
-  exit 1
-fi
-
-# A scratch working folder that looks like the game folder, so that the
-# save file and the log of this check do not touch the player's.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-for d in Graphics Sounds Worlds Languages; do
-  [ -e "$game/$d" ] && ln -s "$game/$d" "$work/$d"
-done
+source "$2/tests/support/game_folder.sh"
 cp "$game/vantrel" "$work/vantrel"
 mkdir "$work/cwd"
 
@@ -92,6 +82,36 @@ run_and_signal() {
 
 run_and_signal TERM ""
 run_and_signal INT 1
+run_and_signal HUP ""
+
+# Games.bin cannot be replaced (a folder of that name): the run still ends
+# with 0, and the player is told on standard error and in the log.
+rm -f "$work/Log.txt"
+rm -rf "$work/Games.bin"
+mkdir -p "$work/Games.bin/kept"
+(cd "$work/cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" \
+   exec ../vantrel >"$work/out.txt" 2>&1) &
+pid=$!
+sleep 3
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [ $rc -ne 0 ]; then
+  say "exit code $rc after a failed save (expected 0)"
+  fail=1
+fi
+for where in "$work/out.txt" "$work/Log.txt"; do
+  if ! grep -q "The games could not be saved (replacing Games.bin" "$where"; then
+    say "the failed save is not told in $(basename "$where"):"
+    cat "$where"
+    fail=1
+  fi
+done
+if ls "$work" | grep -q "Games.bin.tmp"; then
+  say "the failed save left its temporary file"
+  fail=1
+fi
+rm -rf "$work/Games.bin"
 
 # A video driver that does not exist: no window, a message, a failure code.
 (cd "$work" && SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy VANTREL_HOME="$work" ./vantrel >"$work/out.txt" 2>&1)

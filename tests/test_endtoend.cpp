@@ -29,6 +29,7 @@
 #include "shell/input.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
+#include "support/shell_support.h"
 
 namespace fs = std::filesystem;
 
@@ -177,26 +178,9 @@ struct Reader {
   }
 };
 
-void ForgetLists() {
-  // A second run in this process starts from empty lists, as a new process
-  // would (a fresh list's selection is entry 0).
-  for (NamedList* list : {&GameList, &WorldList, &LevelList, &LanguageList}) {
-    Clear(list);
-    list->selected = 0;
-  }
-}
-
 int StartGame() {
-  ForgetLists();
-  I_SelectBackend(PlatformNull);
-  I_NullReset();
-  I_NullSetRefreshRate(60);
-  gamesFilePath = "Games.bin";
-  ShellOptions options;
-  options.backend = PlatformNull;
-  options.windowed = true;
   exitCode = -100;
-  int rc = StartUp(options);
+  int rc = shell_test::StartWholeGame();
   running = rc == 0;
   return rc;
 }

@@ -2,6 +2,7 @@
 // file, and the safe replacement of data files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +26,10 @@ struct FilesTest : ::testing::Test {
     dir = fs::temp_directory_path() / ("vantrel_files_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
   }
   void TearDown() override {
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
     fs::remove_all(dir);
   }
   std::string Path(const char* name) { return (dir / name).string(); }
@@ -149,13 +150,13 @@ TEST_F(FilesTest, ReplacementKeepsTheOldFileOnAnyFailure) {
   // A write that fails half-way keeps the old file and no temporary.
   FileHandle f = OpenFileForReplace(Path("Games.bin").c_str(), LittleEndian);
   ASSERT_NE(f, nullptr);
-  fileWriteFailAfter = 6;
+  I_InjectFileFault(FileStepWrite, 1, ENOSPC);
   WriteLong(f, 7);
   WriteLong(f, 8);
-  EXPECT_EQ(fileWriteFailAfter, 0);
+  EXPECT_EQ(I_FileStepCount(FileStepWrite), 2);
   EXPECT_FALSE(CommitReplacedFile(f, Path("Games.bin").c_str()));
   EXPECT_EQ(Get("Games.bin"), (std::vector<uint8_t>{'o', 'l', 'd'}));
-  fileWriteFailAfter = -1;
+  EXPECT_NE(std::string(FileErrorText()).find("No space left on device"), std::string::npos);
 
   // Closed without a commit: abandoned.
   f = OpenFileForReplace(Path("Games.bin").c_str(), LittleEndian);
@@ -180,9 +181,8 @@ TEST_F(FilesTest, TwoReplacementsAtOnceStayApart) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   WriteLong(a, 1);
-  fileWriteFailAfter = 0;
+  I_InjectFileFault(FileStepWrite, 0, ENOSPC);
   WriteLong(b, 2);  // fails: only b is spoilt
-  fileWriteFailAfter = -1;
   EXPECT_FALSE(CommitReplacedFile(b, Path("b.wld").c_str()));
   EXPECT_TRUE(CommitReplacedFile(a, Path("a.wld").c_str()));
   EXPECT_EQ(Get("a.wld"), (std::vector<uint8_t>{1, 0, 0, 0}));

@@ -115,13 +115,15 @@ TEST_F(FoldersTest, NamesAreReadFromThePlayersFolderFirstAndWrittenOnlyThere) {
 TEST_F(FoldersTest, FilesWrittenAndRemovedThroughTheGameStayInThePlayersFolder) {
   Touch(data + "/Worlds/Quarry.wld", "shipped");
   I_SetFolders(data.c_str(), home.c_str());
-  std::FILE* f = I_OpenFile("Worlds/Quarry.wld.tmp", "wb");
+  std::FILE* f = I_OpenReplacement("Worlds/Quarry.wld");
   ASSERT_NE(f, nullptr);
-  std::fputs("edited", f);
-  ASSERT_TRUE(I_CommitFile(f, "Worlds/Quarry.wld.tmp", "Worlds/Quarry.wld"));
+  ASSERT_TRUE(I_WriteFile(f, "edited", 6));
+  ASSERT_TRUE(I_CommitReplacement(f));
   EXPECT_EQ(Slurp(home + "/Worlds/Quarry.wld"), "edited");
   EXPECT_EQ(Slurp(data + "/Worlds/Quarry.wld"), "shipped");
-  EXPECT_FALSE(fs::exists(home + "/Worlds/Quarry.wld.tmp"));
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(home + "/Worlds")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1) << "no temporary file is left";
   // Reading now finds the player's copy; removing it brings the shipped one back.
   f = I_OpenFile("Worlds/Quarry.wld", "rb");
   ASSERT_NE(f, nullptr);

@@ -205,6 +205,35 @@ TEST_F(GfxTest, HostileFilesStayInsideTheirBuffers) {
   EXPECT_EQ(f.top, 3);
   EXPECT_EQ(f.width, 4);
   EXPECT_EQ(f.height, 1);
+
+  // Offsets and logical sizes are kept within the largest picture's side
+  // either way, so that no sum drawing makes of them overflows.
+  c.clear();
+  GfxChunk(c, "INFO", GfxInfo(4, 4, 24, 0));
+  GfxChunk(c, "IMGE", Bytes(48, 1));
+  table.clear();
+  PutLE(table, 2);
+  for (int v : {0, 0, 4, 4, 2147483647, -2147483647 - 1, 2147483647, -5, 0}) PutLE(table, v);
+  for (int v : {0, 0, 4, 4, -7, 4096, 4097, -4097, 0}) PutLE(table, v);
+  GfxChunk(c, "CTBL", table);
+  ASSERT_TRUE(LoadGFX(Write("extremes", GfxFile({c})).c_str(), &image));
+  const SpriteFrame& e = image.frames[0];
+  EXPECT_EQ(e.drawOffsetX, MaxImageSide);
+  EXPECT_EQ(e.drawOffsetY, -MaxImageSide);
+  EXPECT_EQ(e.logicalWidth, MaxImageSide);
+  EXPECT_EQ(e.logicalHeight, -5);
+  const SpriteFrame& g = image.frames[1];
+  EXPECT_EQ(g.drawOffsetX, -7);
+  EXPECT_EQ(g.drawOffsetY, 4096);
+  EXPECT_EQ(g.logicalWidth, MaxImageSide);
+  EXPECT_EQ(g.logicalHeight, -MaxImageSide);
+
+  // The largest picture the limits take loads.
+  c.clear();
+  GfxChunk(c, "INFO", GfxInfo(2048, 1365, 24, 0));
+  GfxChunk(c, "IMGE", {9});
+  ASSERT_TRUE(LoadGFX(Write("largest", GfxFile({c})).c_str(), &image));
+  EXPECT_EQ(image.pixels[2048 * 1365 * 3 - 1], 0);
 }
 
 TEST_F(GfxTest, UnusablePicturesAreFatalErrors) {
@@ -217,6 +246,9 @@ TEST_F(GfxTest, UnusablePicturesAreFatalErrors) {
       {"negative", 5, -1, 24, 0, "LoadGFX() - Unsupported picture size"},
       {"overflow", 0x10000, 0x10000, 24, 0, "LoadGFX() - Unsupported picture size"},
       {"toolarge", 16384, 16384, 32, 0, "LoadGFX() - Unsupported picture size"},
+      // Past the limits by a little: a side, and the bytes.
+      {"widest", 4097, 1, 24, 0, "LoadGFX() - Unsupported picture size"},
+      {"eightmegabytes", 2048, 1366, 24, 0, "LoadGFX() - Unsupported picture size"},
       {"baddepth", 4, 4, 99, 0, "LoadGFX() - Unsupported picture size"},
       {"negdepth", 4, 4, -8, 0, "LoadGFX() - File contains no palette"},
       {"negframes", 1, 1, 24, -3, "LoadGFX() - Broken frame table"},

@@ -96,6 +96,37 @@ TEST(PlanarToChunky, WidePicturesDropThePaddingAndPlanesMayBeFew) {
   EXPECT_EQ(PlanarToChunky(planar.data(), 16, planes, -1, w, h), nullptr);  // row too short
 }
 
+TEST(PlanarToChunky, EveryPlaneCountWidthAndLayoutAgreesBitForBit) {
+  // Against the plain reading of the layout, one bit at a time.
+  uint32_t seed = 12345;
+  auto next = [&] { return (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (int planes = 1; planes <= 32; planes++)
+    for (int w : {1, 7, 8, 9, 16, 20, 33}) {
+      const int h = 3, rowPixels = ((w + 15) / 16) * 16, rowBytes = rowPixels / 8;
+      const int bpp = (planes + 7) / 8;
+      Bytes planar((size_t)rowBytes * planes * h);
+      for (uint8_t& b : planar) b = next();
+      for (int interleaved : {-1, 0}) {
+        uint8_t* px = PlanarToChunky(planar.data(), rowPixels, planes, interleaved, w, h);
+        ASSERT_NE(px, nullptr);
+        for (int y = 0; y < h; y++)
+          for (int x = 0; x < w; x++)
+            for (int k = 0; k < bpp; k++) {
+              int expected = 0;
+              for (int bit = 0; bit < 8 && 8 * k + bit < planes; bit++) {
+                int p = 8 * k + bit;
+                size_t row = interleaved ? ((size_t)y * planes + p) * rowBytes
+                                         : ((size_t)p * h + y) * rowBytes;
+                if (planar[row + x / 8] & (0x80 >> (x % 8))) expected |= 1 << bit;
+              }
+              ASSERT_EQ(px[((size_t)y * w + x) * bpp + k], expected)
+                  << planes << " planes, " << w << " wide, pixel " << x << "," << y;
+            }
+        std::free(px);
+      }
+    }
+}
+
 struct IlbmTest : ::testing::Test {
   std::string dir;
   Image image{};
@@ -274,6 +305,9 @@ TEST_F(IlbmTest, UnusableSizesAreFatalErrors) {
       {"zero", 0, 2, 8},
       {"tall", 2, 0x8000, 8},
       {"planes", 2, 2, 40},
+      // A few bytes that would decode into tens of megabytes.
+      {"huge", 32000, 32000, 24},
+      {"past the side", 4100, 1, 8},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

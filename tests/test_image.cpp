@@ -212,17 +212,28 @@ TEST_F(StoreTest, AskingTwiceGivesTheSameImageButOtherSpellingsLoadAgain) {
   EXPECT_EQ(FindImage(other.c_str()), b);
 }
 
-TEST_F(StoreTest, ForeignFilesFailQuietlyAndStayListed) {
+TEST_F(StoreTest, ForeignFilesAreNamedAndStayListed) {
   std::string path = dir + "/notes.txt";
   WriteFileBytes(path, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'});
   EXPECT_EQ(LoadImageQor(path.c_str(), 0), nullptr);
-  EXPECT_STREQ(errorText, "");
+  EXPECT_EQ(std::string(errorText),
+            "LoadImageFile() - '" + path + "' is neither an ILBM nor a GFX picture");
   Image* listed = FindImage(path.c_str());
   ASSERT_NE(listed, nullptr);
   EXPECT_EQ(listed->pixels, nullptr);
   EXPECT_EQ(LoadImageQor(path.c_str(), 0), listed);
   CreateImageSurface(listed);  // nothing to show, nothing made
   EXPECT_EQ(listed->surface, nullptr);
+}
+
+TEST_F(StoreTest, ASheetWithoutFramesIsNamed) {
+  std::string bare = Picture("bare.gfx", 4, 4, 1, 2, 3);
+  std::string sheet = Picture("sheet.gfx", 4, 4, 1, 2, 3, 0, 2);
+  RequireFrames(LoadImageQor(sheet.c_str(), 0));
+  RequireFrames(nullptr);  // a picture that did not load was named by its reader
+  EXPECT_STREQ(errorText, "");
+  RequireFrames(LoadImageQor(bare.c_str(), 0));
+  EXPECT_EQ(std::string(errorText), "LoadImageFile() - '" + bare + "' holds no sprite frames");
 }
 
 TEST_F(StoreTest, ReloadKeepsAskedImagesFreesTheOthersAndRecreatesSurfaces) {

@@ -2,6 +2,7 @@
 // strings, texts across lines, reloading, the language list and the
 // renaming of slots that still carry the default name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -163,6 +164,26 @@ TEST_F(LanguageTest, AMissingLanguageFileKeepsTheTexts) {
   ApplyLanguage();
   EXPECT_STREQ(GetText(TextUntitled), "Untitled");
   EXPECT_STREQ(GameList.entries[0].name, "Untitled");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LanguageTest, AFileFarLargerThanALanguageIsNotReadAndIsNamed) {
+  WriteFile("Languages/English.txt", "\"Untitled\" \"Untitled\"");
+  ASSERT_TRUE(LoadTexts(&TextTable, "Languages/English.txt"));
+  // Just over a megabyte (sparse: it takes no room), and just at it.
+  WriteFile("Languages/Huge.txt", "\"Untitled\" \"Huge\"");
+  ASSERT_EQ(truncate("Languages/Huge.txt", (1 << 20) + 1), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadTexts(&TextTable, "Languages/Huge.txt"));
+  std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Languages/Huge.txt is not used: 1048577 bytes"), std::string::npos) << told;
+  EXPECT_STREQ(GetText(TextUntitled), "Untitled");
+  ASSERT_EQ(truncate("Languages/Huge.txt", 1 << 20), 0);
+  EXPECT_TRUE(LoadTexts(&TextTable, "Languages/Huge.txt"));
+  EXPECT_STREQ(GetText(TextUntitled), "Huge");
 }
 
 }  // namespace

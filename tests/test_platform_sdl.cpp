@@ -169,17 +169,155 @@ TEST_F(SdlPlatformTest, ButtonsMoveTheCursorAndTheSecondPressOfADoubleClickIsDro
   Button(false, SDL_BUTTON_LEFT, 1, 100, 200);
   Button(true, SDL_BUTTON_LEFT, 2, 101, 200);
   Button(false, SDL_BUTTON_LEFT, 2, 101, 200);
-  Button(true, SDL_BUTTON_RIGHT, 1, 700, -5);
+  // A third quick press starts a pair of its own.
+  Button(true, SDL_BUTTON_LEFT, 3, 101, 200);
+  Button(false, SDL_BUTTON_LEFT, 3, 101, 200);
+  Button(true, SDL_BUTTON_RIGHT, 1, 300, 100);
   Button(false, SDL_BUTTON_RIGHT, 1, 700, -5);
   std::vector<PlatformMessage> got = Drain();
   std::vector<int> kinds;
   for (const PlatformMessage& m : got) kinds.push_back(m.kind);
-  EXPECT_EQ(kinds, (std::vector<int>{MsgLButtonDown, MsgLButtonUp, MsgLButtonUp, MsgRButtonDown,
-                                     MsgRButtonUp}));
+  EXPECT_EQ(kinds, (std::vector<int>{MsgLButtonDown, MsgLButtonUp, MsgLButtonUp, MsgLButtonDown,
+                                     MsgLButtonUp, MsgRButtonDown, MsgRButtonUp}));
   int x = -1, y = -1;
   ASSERT_TRUE(I_GetCursorPos(&x, &y));
-  EXPECT_EQ(x, 639) << "kept on the screen";
+  EXPECT_EQ(x, 639) << "a release beyond the picture is kept on the screen";
   EXPECT_EQ(y, 0);
+}
+
+TEST_F(SdlPlatformTest, DoubleClicksAreMeasuredInGamePixelsAndTime) {
+  struct Case {
+    const char* what;
+    int button2, dx, dy, waitMs;
+    bool second;  // the second press is dropped as the second of a double click
+  } cases[] = {
+      {"same place", SDL_BUTTON_LEFT, 0, 0, 0, true},
+      {"two pixels away", SDL_BUTTON_LEFT, 2, -2, 0, true},
+      {"three pixels to the right", SDL_BUTTON_LEFT, 3, 0, 0, false},
+      {"three pixels up", SDL_BUTTON_LEFT, 0, -3, 0, false},
+      // The neighbouring row of a list 18 pixels away is a click of its own.
+      {"the next list row", SDL_BUTTON_LEFT, 0, 18, 0, false},
+      {"the other button", SDL_BUTTON_RIGHT, 0, 0, 0, false},
+      {"after the double-click time", SDL_BUTTON_LEFT, 0, 0, 520, false},
+  };
+  for (const Case& c : cases) {
+    Button(true, SDL_BUTTON_LEFT, 1, 200, 200);
+    Button(false, SDL_BUTTON_LEFT, 1, 200, 200);
+    Drain();
+    if (c.waitMs) SDL_Delay((Uint32)c.waitMs);
+    Button(true, c.button2, 2, 200 + c.dx, 200 + c.dy);
+    Button(false, c.button2, 2, 200 + c.dx, 200 + c.dy);
+    std::vector<PlatformMessage> got = Drain();
+    size_t expected = c.second ? 1u : 2u;
+    EXPECT_EQ(got.size(), expected) << c.what;
+    // A press of another button ends any pair before the next case.
+    Button(true, SDL_BUTTON_MIDDLE, 1, 0, 0);
+    Drain();
+  }
+}
+
+namespace {
+
+// The one window the back end made, as a window on the desktop whose size
+// the test sets.
+SDL_Window* GameWindow() {
+  for (Uint32 id = 1; id < 10000; id++)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+      SDL_SetWindowFullscreen(w, 0);
+      return w;
+    }
+  return nullptr;
+}
+
+// A press and release of the left button at a point of the window, in
+// window pixels, as the window system delivers it.
+void ClickInWindow(SDL_Window* window, int x, int y, Uint8 clicks = 1) {
+  for (bool down : {true, false}) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+}
+
+}  // namespace
+
+TEST_F(SdlPlatformTest, ClicksOnTheBlackBarsNeverReachTheGame) {
+  struct Case {
+    const char* what;
+    int windowW, windowH;
+    int x, y;        // the click, in window pixels
+    bool reaches;    // the game sees the press
+    int gameX, gameY;  // where, in game pixels
+  } cases[] = {
+      // 1600 x 900: the picture is scaled by 1.875 to 1200 x 900, with bars
+      // of 200 pixels at the left and the right.
+      {"right bar", 1600, 900, 1500, 450, false, 0, 0},
+      {"right bar next to the picture", 1600, 900, 1400, 450, false, 0, 0},
+      {"left bar", 1600, 900, 100, 450, false, 0, 0},
+      {"left bar next to the picture", 1600, 900, 199, 450, false, 0, 0},
+      {"the picture's first column", 1600, 900, 200, 450, true, 0, 240},
+      {"the picture's last column", 1600, 900, 1399, 450, true, 639, 240},
+      {"the picture's middle", 1600, 900, 800, 450, true, 320, 240},
+      // 1280 x 1200: scaled by 2 to 1280 x 960, bars of 120 above and below.
+      {"top bar", 1280, 1200, 640, 60, false, 0, 0},
+      {"bottom bar", 1280, 1200, 640, 1150, false, 0, 0},
+      {"the picture's last row", 1280, 1200, 640, 1079, true, 320, 479},
+  };
+  // Both ways to the screen: our own stretch into the window's surface
+  // (which maps the pointer itself), and a renderer's texture.
+  for (const char* present : {"surface", "texture"}) {
+    SCOPED_TRACE(present);
+    setenv("VANTREL_PRESENT", present, 1);
+    I_CloseVideo();
+    I_DestroyWindow();
+    ASSERT_TRUE(I_CreateWindow("Vantrel", false));
+    ASSERT_TRUE(I_SetVideoMode(640, 480, 16));
+    unsetenv("VANTREL_PRESENT");
+    SDL_Window* window = GameWindow();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+      SDL_SetWindowSize(window, c.windowW, c.windowH);
+      Drain();
+      ClickInWindow(window, c.x, c.y);
+      std::vector<PlatformMessage> got = Drain();
+      EXPECT_EQ(Codes(got, MsgLButtonDown).size(), c.reaches ? 1u : 0u) << c.what;
+      // The release always comes, so that a held button is let go.
+      EXPECT_EQ(Codes(got, MsgLButtonUp).size(), 1u) << c.what;
+      int x = -1, y = -1;
+      ASSERT_TRUE(I_GetCursorPos(&x, &y));
+      if (c.reaches) {
+        EXPECT_EQ(x, c.gameX) << c.what;
+        EXPECT_EQ(y, c.gameY) << c.what;
+      }
+      // A press of another button ends any pair before the next case.
+      Button(true, SDL_BUTTON_MIDDLE, 1, 0, 0);
+      Drain();
+    }
+  }
+}
+
+TEST_F(SdlPlatformTest, TheDoubleClickSquareDoesNotGrowWithTheWindow) {
+  SDL_Window* window = GameWindow();
+  ASSERT_NE(window, nullptr);
+  // Scaled by 3: two game pixels are six window pixels.
+  SDL_SetWindowSize(window, 1920, 1440);
+  Drain();
+  ClickInWindow(window, 600, 600);
+  ClickInWindow(window, 606, 600, 2);  // two game pixels away: a double click
+  std::vector<PlatformMessage> got = Drain();
+  EXPECT_EQ(Codes(got, MsgLButtonDown).size(), 1u);
+  Button(true, SDL_BUTTON_MIDDLE, 1, 0, 0);
+  ClickInWindow(window, 600, 600);
+  ClickInWindow(window, 612, 600, 2);  // four game pixels away: two clicks
+  got = Drain();
+  EXPECT_EQ(Codes(got, MsgLButtonDown).size(), 2u);
 }
 
 TEST_F(SdlPlatformTest, SignalsAndTheCloseRequestBecomeOneDestroyMessage) {
@@ -192,11 +330,32 @@ TEST_F(SdlPlatformTest, SignalsAndTheCloseRequestBecomeOneDestroyMessage) {
   std::vector<PlatformMessage> got = Drain();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 1) << "a signal ended the run";
   I_PostQuitMessage(3);
   PlatformMessage m;
   I_WaitMessage(&m);
   EXPECT_EQ(m.kind, MsgQuit);
   EXPECT_EQ(m.code, 3);
+}
+
+TEST_F(SdlPlatformTest, HangUpEndsTheRunAsTermDoesAndTheCloseButtonIsNoSignal) {
+  raise(SIGHUP);
+  std::vector<PlatformMessage> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 1);
+  // A new window: its close button is the player's, not a signal.
+  I_DestroyWindow();
+  ASSERT_TRUE(I_CreateWindow("Vantrel", false));
+  Drain();
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, MsgDestroy);
+  EXPECT_EQ(got[0].code, 0);
 }
 
 TEST_F(SdlPlatformTest, FlipWaitsOutTheRefreshPeriodWithoutARetrace) {

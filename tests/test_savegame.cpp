@@ -3,6 +3,7 @@
 // a save cut short by a full disk.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,7 @@ struct SaveTest : ::testing::Test {
     gamesFilePath = "Games.bin";
   }
   void TearDown() override {
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
     ResetLists();
     LeaveScratch();
   }
@@ -181,6 +182,26 @@ TEST_F(SaveTest, StoredLevelsAreKeptInsideTheWorld) {
   EXPECT_EQ(game->bestLevel[0], 0);
 }
 
+TEST_F(SaveTest, ALevelPastTheWorldsLastStartsTheWorldAgain) {
+  // The world has 10 levels now; the file was saved when it had more.
+  AddWorld("Seven", 7, 10);
+  AddWorld("Eight", 8, 10);
+  AddWorld("Empty", 9, 0);
+  WriteFile("Games.bin", Header(1, 0, 0) + Slot("A", 0, 0, {7, 20, 30, 8, 9, 9, 9, 3, 4}) + Long(0));
+  LoadGames();
+  ASSERT_EQ(GameList.count, 1);
+  SavedGame* game = (SavedGame*)GameList.entries[0].data;
+  EXPECT_EQ(game->currentLevel[0], 0) << "past the last level: the world starts again";
+  EXPECT_EQ(game->bestLevel[0], 10) << "every level of it was reached";
+  EXPECT_EQ(game->currentLevel[1], 9) << "the last level itself stays";
+  EXPECT_EQ(game->bestLevel[1], 9);
+  EXPECT_EQ(game->currentLevel[2], 0);
+  EXPECT_EQ(game->bestLevel[2], 0);
+  SelectGame(game);
+  EXPECT_EQ(GetCurrentLevel(), 0);
+  EXPECT_EQ(GetPlayableLevelCount(), 10);
+}
+
 TEST_F(SaveTest, AKilledSaveLeavesTheOldFileWhole) {
   AddWorld("Seven", 7, 10);
   SavedGame* game = NewGame("Keeper");
@@ -189,16 +210,21 @@ TEST_F(SaveTest, AKilledSaveLeavesTheOldFileWhole) {
   std::string before = ReadFile("Games.bin");
   game->score = 999999;
   NewGame("Second");
-  for (long after : {0L, 1L, 17L, (long)before.size() - 1, (long)before.size() + 10}) {
-    fileWriteFailAfter = after;
-    EXPECT_FALSE(SaveGames()) << after;
-    fileWriteFailAfter = -1;
-    EXPECT_EQ(ReadFile("Games.bin"), before) << after;
+  // The disk fills up at the first, the second, a middle and the last
+  // write.
+  I_ClearFileFaults();
+  ASSERT_TRUE(SaveGames());
+  WriteFile("Games.bin", before);
+  int writes = I_FileStepCount(FileStepWrite);
+  for (int failing : {0, 1, writes / 2, writes - 1}) {
+    I_InjectFileFault(FileStepWrite, failing, ENOSPC);
+    EXPECT_FALSE(SaveGames()) << failing;
+    EXPECT_EQ(ReadFile("Games.bin"), before) << failing;
   }
   // No temporary file is left lying about.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator("."))
-    if (entry.is_regular_file()) files++;
+    if (entry.path().filename().string().rfind("Games.bin", 0) == 0) files++;
   EXPECT_EQ(files, 1);
   ASSERT_TRUE(SaveGames());
   EXPECT_NE(ReadFile("Games.bin"), before);

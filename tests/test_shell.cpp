@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "audio/sound.h"
 #include "display/display.h"
+#include "data/namedlist.h"
+#include "data/savegame.h"
+#include "data/world.h"
 #include "display/draw.h"
+#include "frontend/editor.h"
 #include "platform/i_video.h"
 #include "platform/i_sound.h"
 #include "platform/i_system.h"
@@ -43,6 +49,36 @@ void LoadCountingScene() {
   RegisterScene("Counting", CountingScene);
   RegisterScene("Quit", QuittingScene);
   SwitchScene(CountingScene);
+}
+
+// The level editor without its pictures (its frames run on the null
+// display without them), over a world made in memory whose first level is
+// an open board: the editor's solver works on it for far longer than a
+// frame.
+void EditorWithoutPictures(int call) {
+  if (call != SceneEnter) ConstructionKitScene(call);
+}
+void LoadEditorOnAnOpenBoard() {
+  FreeGames();
+  Clear(&GameList);
+  FreeWorlds();
+  Clear(&WorldList);
+  World* world = (World*)std::calloc(1, sizeof(World));
+  world->name = strdup("Workshop");
+  world->path = strdup("shell_test_world.wld");
+  world->number = 501;
+  for (int32_t& cell : world->cells) cell = -1;
+  const char* rows[] = {"S#######", "########", "########", "########",
+                        "###X####", "########", "#######X", "######XE"};
+  for (int i = 0; i < 64; i++) world->cells[i] = CellFromSymbol(rows[i / 8][i % 8]);
+  world->levelCount = 1;
+  NamedEntry* entry = Add(&WorldList, "Workshop");
+  entry->data = world;
+  entry->value = world->number;
+  WorldList.selected = 0;
+  SelectGame(NewGame("Builder"));
+  RegisterScene("ConstructionKit", EditorWithoutPictures);
+  SwitchScene(EditorWithoutPictures);
 }
 
 class ShellTest : public ::testing::Test {
@@ -233,6 +269,26 @@ TEST_F(ShellTest, ClosingTheWindowSavesClosesTheSoundAndExitsZero) {
   EXPECT_NE(std::string(I_NullSoundLog()).find("close\n"), std::string::npos);
 }
 
+TEST_F(ShellTest, ClosingTheWindowWhileTheEditorsSolverWorksStopsIt) {
+  ASSERT_EQ(shell_test::Start(LoadEditorOnAnOpenBoard), 0);
+  shell_test::FinishStartupFrames();
+  ASSERT_NE(CurrentWorld, nullptr);
+  // F5 asks the solver; the frames go on while it works.
+  I_NullPushMessage(MsgKeyDown, 116);
+  shell_test::Pass();
+  I_NullPushMessage(MsgKeyUp, 116);
+  shell_test::Pass();
+  ASSERT_STREQ(solveText, "solving...");
+  // The window closes: the solver's thread is stopped and joined before
+  // the worlds and the slots are freed, and its question is forgotten.
+  I_NullPushMessage(MsgDestroy, 0);
+  EXPECT_FALSE(shell_test::Pass());
+  EXPECT_EQ(shell_test::ExitCode(), 0);
+  EXPECT_EQ(ShutdownCount(), 1);
+  EXPECT_STREQ(solveText, "");
+  EXPECT_EQ(CurrentWorld, nullptr);
+}
+
 TEST_F(ShellTest, FatalErrorShowsTheMessageAndEndsWithAFailureCode) {
   ASSERT_EQ(shell_test::Start(LoadCountingScene), 0);
   shell_test::FinishStartupFrames();
@@ -307,25 +363,26 @@ TEST(ShellFiles, DirectorySearchMatchesWithoutRegardToCaseInLatin1) {
   if (f) std::fclose(f);
 }
 
-TEST(ShellFiles, CommitReplacesTheFileAndKeepsTheOldOneOnFailure) {
+TEST(ShellFiles, ReplacementReplacesTheFileAndKeepsTheOldOneOnFailure) {
   shell_test::UseScratchFolder();
   const char* path = "shell_test_commit.bin";
-  const char* temp = "shell_test_commit.tmp";
   std::FILE* f = std::fopen(path, "wb");
   std::fputs("old", f);
   std::fclose(f);
-  f = I_OpenFile(temp, "wb");
+  f = I_OpenReplacement(path);
   ASSERT_NE(f, nullptr);
-  std::fputs("new", f);
-  EXPECT_TRUE(I_CommitFile(f, temp, path));
+  EXPECT_TRUE(I_WriteFile(f, "new", 3));
+  EXPECT_TRUE(I_CommitReplacement(f));
   EXPECT_EQ(shell_test::ReadFile(path), "new");
-  EXPECT_EQ(shell_test::ReadFile(temp), "");
   // A target that cannot be replaced (a folder of that name) keeps the old.
   std::system("rm -rf shell_test_commit_dir && mkdir -p shell_test_commit_dir/x");
-  f = I_OpenFile(temp, "wb");
-  std::fputs("newer", f);
-  EXPECT_FALSE(I_CommitFile(f, temp, "shell_test_commit_dir"));
-  EXPECT_EQ(std::fopen(temp, "rb"), nullptr) << "the temporary file is removed";
+  f = I_OpenReplacement("shell_test_commit_dir");
+  ASSERT_NE(f, nullptr);
+  I_WriteFile(f, "newer", 5);
+  EXPECT_FALSE(I_CommitReplacement(f));
+  EXPECT_NE(std::string(I_FileError()).find("replacing shell_test_commit_dir"), std::string::npos)
+      << I_FileError();
+  EXPECT_TRUE(std::filesystem::is_directory("shell_test_commit_dir/x"));
   EXPECT_TRUE(I_RemoveFile(path));
   EXPECT_FALSE(I_RemoveFile(path));
 }

@@ -2,9 +2,13 @@
 // bytes of a saved world, the order of the catalogue, the progress texts,
 // hostile files, and the readable text form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,7 @@ struct WorldTest : ::testing::Test {
     ResetLists();
   }
   void TearDown() override {
-    fileWriteFailAfter = -1;
+    I_ClearFileFaults();
     ResetLists();
     LeaveScratch();
   }
@@ -122,9 +126,8 @@ TEST_F(WorldTest, AFailedSaveKeepsTheOldFile) {
   World* world = LoadWorld("Worlds/Keep.wld");
   ASSERT_NE(world, nullptr);
   world->cells[0] = 8;
-  fileWriteFailAfter = 9000;  // the disk fills up inside the cells
+  I_InjectFileFault(FileStepWrite, 2000, ENOSPC);  // the disk fills up inside the cells
   EXPECT_FALSE(SaveWorld(world));
-  fileWriteFailAfter = -1;
   EXPECT_EQ(ReadFile("Worlds/Keep.wld"), bytes);
   EXPECT_TRUE(SaveWorld(world));
   EXPECT_NE(ReadFile("Worlds/Keep.wld"), bytes);
@@ -149,6 +152,72 @@ TEST_F(WorldTest, LongNamesAreCutAtTheFileLimit) {
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(std::strlen(world->name), 259u);
   EXPECT_EQ(world->number, 1);  // read from after the whole name
+}
+
+TEST_F(WorldTest, FilesThatCannotBeWorldsAreLeftOutUnreadAndNamed) {
+  // A huge file with the right tags (sparse: it takes no room), a link to
+  // an endless device, a pipe nobody writes to, a folder: none is read
+  // whole, none blocks, and each is named.
+  std::string tags = WorldFile("Huge", 1, 0, Levels(1)).substr(0, 12);
+  WriteFile("Worlds/Huge.wld", tags);
+  ASSERT_EQ(truncate("Worlds/Huge.wld", 1L << 30), 0);
+  std::filesystem::create_symlink("/dev/zero", "Worlds/Zero.wld");
+  ASSERT_EQ(mkfifo("Worlds/Pipe.wld", 0600), 0);
+  std::filesystem::create_directories("Worlds/Folder.wld");
+  WriteFile("Worlds/Good.wld", WorldFile("Good", 2, 0, Levels(3)));
+  testing::internal::CaptureStderr();
+  ScanWorlds();
+  std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(WorldList.count, 1);
+  EXPECT_STREQ(WorldList.entries[0].name, "Good");
+  EXPECT_NE(told.find("Worlds/Huge.wld is left out: not a world file (1073741824 bytes"),
+            std::string::npos) << told;
+  for (const char* name : {"Worlds/Zero.wld", "Worlds/Pipe.wld"})
+    EXPECT_NE(told.find(std::string(name) + " is left out: it cannot be opened"), std::string::npos)
+        << told;
+  // A file with the wrong tags, and one cut short, say so too.
+  WriteFile("Worlds/Text.wld", "not a world at all");
+  WriteFile("Worlds/Short.wld", WorldFile("Short", 3, 0, Levels(2)).substr(0, 5000));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadWorld("Worlds/Text.wld"), nullptr);
+  EXPECT_EQ(LoadWorld("Worlds/Short.wld"), nullptr);
+  told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Worlds/Text.wld is left out: not a world file (its tags"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("Worlds/Short.wld is left out: the file ends inside the level cells"),
+            std::string::npos) << told;
+}
+
+TEST_F(WorldTest, EmptyNamesAndTrailingSpacesSurviveTheTextForm) {
+  for (const char* name : {"", " ", "a ", "two  words", "\\x20"}) {
+    World world{};
+    world.name = strdup(name);
+    world.number = 501;
+    for (int32_t& c : world.cells) c = -1;
+    world.cells[0] = 1;
+    std::string text, error;
+    ASSERT_TRUE(WorldToText(&world, &text));
+    World back{};
+    EXPECT_TRUE(WorldFromText(text, &back, &error)) << "name \"" << name << "\": " << error;
+    EXPECT_STREQ(back.name ? back.name : "(none)", name);
+    std::free(world.name);
+    std::free(back.name);
+  }
+  // An indented name line, and one that ends with the word.
+  for (const char* text : {"            name\nnumber 1\ngems 0\n", "  name  x\nnumber 1\ngems 0\n",
+                           "name\nnumber 1\ngems 0\n"}) {
+    World world{};
+    std::string error;
+    EXPECT_TRUE(WorldFromText(text, &world, &error)) << text << error;
+    EXPECT_STREQ(world.name, text[2] == 'n' ? " x" : "") << text;
+    std::free(world.name);
+  }
+  // Names longer than the files keep are refused by the text form.
+  std::string longText = "name " + std::string(260, 'x') + "\nnumber 1\ngems 0\n";
+  World refused{};
+  std::string error;
+  EXPECT_FALSE(WorldFromText(longText, &refused, &error));
+  EXPECT_NE(error.find("longer than 259 bytes"), std::string::npos) << error;
 }
 
 TEST_F(WorldTest, EqualNumbersStayInFileNameOrder) {

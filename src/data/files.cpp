@@ -5,38 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/i_system.h"
 
 // The byte order of the file being worked on; replaced by every OpenFile.
 int fileByteOrder = LittleEndian;
-// Tests: bytes left before writes start failing (-1: never).
-long fileWriteFailAfter = -1;
-
-// A file being written through OpenFileForReplace: its temporary path and
-// whether a write to it has failed.
-struct Replacement {
-  FileHandle file;
-  std::string tempPath;
-  bool failed;
-};
-static std::vector<Replacement> replacements;
-
-static Replacement* FindReplacement(FileHandle file) {
-  for (Replacement& r : replacements)
-    if (r.file == file) return &r;
-  return nullptr;
-}
-
-static void ForgetReplacement(FileHandle file) {
-  for (size_t i = 0; i < replacements.size(); i++)
-    if (replacements[i].file == file) {
-      replacements.erase(replacements.begin() + (long)i);
-      return;
-    }
-}
 
 FileHandle OpenFile(const char* path, const char* mode, int byteOrder) {
   fileByteOrder = byteOrder;
@@ -46,15 +19,12 @@ FileHandle OpenFile(const char* path, const char* mode, int byteOrder) {
 
 void CloseFile(FileHandle file) {
   if (!file) return;
-  if (Replacement* r = FindReplacement(file)) {
-    // Closed without a commit: the old file stays, the temporary goes.
-    std::string temp = r->tempPath;
-    ForgetReplacement(file);
+  // A file being saved that is closed without a commit is abandoned: the
+  // old file stays, the temporary goes.
+  if (I_IsReplacement(file))
+    I_AbandonReplacement(file);
+  else
     std::fclose(file);
-    I_RemoveFile(temp.c_str());
-    return;
-  }
-  std::fclose(file);
 }
 
 int FileExists(const char* path) {
@@ -100,12 +70,12 @@ int32_t ReadLong(FileHandle file) {
 char* ReadString(FileHandle file) {
   // At most 259 bytes before the zero; a longer text is cut there and the
   // rest of it up to its zero byte (or the end of the file) is skipped.
-  char text[260];
-  int length = 0;
+  char text[MaxStringBytes + 1];
+  size_t length = 0;
   for (;;) {
     int c = file ? std::fgetc(file) : EOF;
     if (c == EOF || c == 0) break;
-    if (length < 259) text[length++] = (char)c;
+    if (length < MaxStringBytes) text[length++] = (char)c;
   }
   text[length] = 0;
   char* copy = (char*)std::malloc(length + 1);
@@ -119,18 +89,8 @@ int ReadBlock(FileHandle file, void* destination, int count) {
   return std::fread(destination, 1, count, file) == (size_t)count ? 1 : 0;
 }
 
-// Every write goes through here: counts against the test hook and records
-// a failure of the file being replaced.
 static bool WriteRaw(FileHandle file, const void* bytes, size_t count) {
-  if (!file) return false;
-  size_t allowed = count;
-  if (fileWriteFailAfter >= 0 && (long)count > fileWriteFailAfter) allowed = fileWriteFailAfter;
-  size_t written = allowed ? std::fwrite(bytes, 1, allowed, file) : 0;
-  if (fileWriteFailAfter >= 0) fileWriteFailAfter -= (long)written;
-  bool ok = written == count;
-  if (!ok)
-    if (Replacement* r = FindReplacement(file)) r->failed = true;
-  return ok;
+  return I_WriteFile(file, bytes, count);
 }
 
 void WriteLong(FileHandle file, int32_t value) {
@@ -146,7 +106,11 @@ void WriteLong(FileHandle file, int32_t value) {
 
 void WriteString(FileHandle file, const char* text) {
   if (!text) text = "";
-  WriteRaw(file, text, std::strlen(text) + 1);
+  // Cut where ReadString cuts, so that what is read back is what was kept.
+  size_t length = std::strlen(text);
+  if (length > MaxStringBytes) length = MaxStringBytes;
+  if (length > 0) WriteRaw(file, text, length);
+  WriteRaw(file, "", 1);
 }
 
 void Skip1(FileHandle file) { SkipBytes(file, 1); }
@@ -178,36 +142,20 @@ int FileEnded(FileHandle file) {
 FileHandle OpenFileForReplace(const char* path, int byteOrder) {
   fileByteOrder = byteOrder;
   if (!path) return nullptr;
-  std::string temp = std::string(path) + ".tmp";
-  FileHandle file = I_OpenFile(temp.c_str(), "wb");
-  if (!file) return nullptr;
-  replacements.push_back(Replacement{file, temp, false});
-  return file;
+  return I_OpenReplacement(path);
 }
 
 int CommitReplacedFile(FileHandle file, const char* path) {
   if (!file) return 0;
-  Replacement* r = FindReplacement(file);
-  if (!r) {
-    std::fclose(file);
-    return 0;
-  }
-  std::string temp = r->tempPath;
-  bool failed = r->failed || std::ferror(file) || !path;
-  ForgetReplacement(file);
-  if (failed) {
-    std::fclose(file);
-    I_RemoveFile(temp.c_str());
-    return 0;
-  }
-  // I_CommitFile flushes, syncs, closes and renames; on failure the old
-  // file stays.
-  if (!I_CommitFile(file, temp.c_str(), path)) {
-    I_RemoveFile(temp.c_str());
-    return 0;
-  }
-  return -1;
+  (void)path;  // the file knows where it goes
+  return I_CommitReplacement(file) ? -1 : 0;
 }
+
+long long FileSize(FileHandle file) { return I_FileSize(file); }
+
+void RemoveStaleSaves(const char* path) { I_RemoveStaleReplacements(path); }
+
+const char* FileErrorText() { return I_FileError(); }
 
 int WriteBlock(FileHandle file, const void* source, int count) {
   if (count < 0 || (count > 0 && !source)) return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "data/files.h"
@@ -52,7 +53,9 @@ static void ReadUpTo(FileHandle file, std::vector<uint8_t>& out, long count) {
 }
 
 // Keeps a frame's rectangle inside the picture, so that drawing it never
-// reads outside the surface.
+// reads outside the surface, and its offsets and logical size within the
+// largest picture's side either way, so that no sum the drawing, the text
+// or the layout makes of them can overflow.
 static void ClampFrame(SpriteFrame* f, int width, int height) {
   if (f->left < 0) f->left = 0;
   if (f->top < 0) f->top = 0;
@@ -62,6 +65,10 @@ static void ClampFrame(SpriteFrame* f, int width, int height) {
   if (f->height < 0) f->height = 0;
   if (f->width > width - f->left) f->width = width - f->left;
   if (f->height > height - f->top) f->height = height - f->top;
+  for (int32_t* v : {&f->drawOffsetX, &f->drawOffsetY, &f->logicalWidth, &f->logicalHeight}) {
+    if (*v < -MaxImageSide) *v = -MaxImageSide;
+    if (*v > MaxImageSide) *v = MaxImageSide;
+  }
 }
 
 int LoadGFX(const char* path, Image* image) {

@@ -49,23 +49,40 @@ int UnpackByteRun1(uint8_t* destination, const uint8_t* source, int length, int 
   while (out < length && in < sourceLength) {
     int n = source[in++];
     if (n < 128) {
-      // n + 1 bytes as they stand.
+      // n + 1 bytes as they stand (those past the output's end are read
+      // and dropped).
       int count = n + 1;
-      for (int k = 0; k < count && in < sourceLength; k++) {
-        uint8_t b = source[in++];
-        if (out < length) destination[out++] = b;
-      }
+      if (count > sourceLength - in) count = sourceLength - in;
+      int kept = count < length - out ? count : length - out;
+      std::memcpy(destination + out, source + in, (size_t)kept);
+      out += kept;
+      in += count;
     } else if (n > 128) {
       // One byte 257 - n times.
       if (in >= sourceLength) break;
       uint8_t b = source[in++];
-      for (int k = 0; k < 257 - n && out < length; k++) destination[out++] = b;
+      int count = 257 - n < length - out ? 257 - n : length - out;
+      std::memset(destination + out, b, (size_t)count);
+      out += count;
     }
     // n = 128: no operation.
   }
   // A stream that ends early leaves the rest of the output black.
   if (out < length) std::memset(destination + out, 0, (size_t)(length - out));
   return in;
+}
+
+// Transposes an 8 x 8 matrix of bits held in a 64-bit value, byte r being
+// row r and bit c column c: afterwards byte r bit c is what byte c bit r was.
+static inline uint64_t TransposeBits(uint64_t x) {
+  uint64_t t;
+  t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  x = x ^ t ^ (t << 28);
+  return x;
 }
 
 uint8_t* PlanarToChunky(const uint8_t* data, int rowPixels, int planes, int interleaved, int width,
@@ -77,15 +94,32 @@ uint8_t* PlanarToChunky(const uint8_t* data, int rowPixels, int planes, int inte
   const size_t rowBytes = (size_t)rowPixels / 8;
   uint8_t* pixels = (uint8_t*)std::calloc(((size_t)width * height + 16) * bytesPerPixel, 1);
   if (!pixels) return nullptr;
+  // Eight pixels of eight planes at a time: the eight plane bytes of a
+  // column of pixels, transposed, are the pixels' bytes of those planes.
+  // Planes past the count read as 0.
   for (int y = 0; y < height; y++) {
     uint8_t* out = pixels + (size_t)y * width * bytesPerPixel;
-    for (int p = 0; p < planes; p++) {
-      const uint8_t* row = interleaved ? data + ((size_t)y * planes + p) * rowBytes
-                                       : data + ((size_t)p * height + y) * rowBytes;
-      const int k = p / 8;
-      const uint8_t bit = (uint8_t)(1u << (p % 8));
-      for (int x = 0; x < width; x++)
-        if (row[x >> 3] & (0x80 >> (x & 7))) out[(size_t)x * bytesPerPixel + k] |= bit;
+    for (int k = 0; k < bytesPerPixel; k++) {
+      const uint8_t* rows[8];
+      for (int i = 0; i < 8; i++) {
+        int p = 8 * k + i;
+        rows[i] = p >= planes ? nullptr
+                  : interleaved ? data + ((size_t)y * planes + p) * rowBytes
+                                : data + ((size_t)p * height + y) * rowBytes;
+      }
+      for (int x0 = 0; x0 < width; x0 += 8) {
+        const size_t column = (size_t)x0 / 8;
+        uint64_t bits = 0;
+        for (int i = 0; i < 8; i++)
+          if (rows[i]) bits |= (uint64_t)rows[i][column] << (8 * i);
+        if (!bits) continue;
+        bits = TransposeBits(bits);
+        // The byte's top bit is the leftmost pixel: pixel x0 + j is
+        // transposed byte 7 - j.
+        int count = width - x0 < 8 ? width - x0 : 8;
+        for (int j = 0; j < count; j++)
+          out[(size_t)(x0 + j) * bytesPerPixel + k] = (uint8_t)(bits >> (8 * (7 - j)));
+      }
     }
   }
   return pixels;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/files.h"
 #include "data/gfx.h"
 #include "data/ilbm.h"
 #include "display/display.h"
@@ -108,7 +109,22 @@ int LoadImageFile(const char* path, Image* image) {
   if (!path || !image) return 0;
   if (TestILBM(path)) return LoadILBM(path, image) ? -1 : 0;
   if (TestGFX(path)) return LoadGFX(path, image) ? -1 : 0;
+  // A file that opens but is neither (an empty or a damaged one) is named
+  // as the readers name theirs, rather than shown as nothing. (One that
+  // does not open was named by the tests already.)
+  if (FileExists(path)) {
+    std::snprintf(errorText, sizeof errorText,
+                  "LoadImageFile() - '%s' is neither an ILBM nor a GFX picture", path);
+    FatalError();
+  }
   return 0;
+}
+
+void RequireFrames(Image* image) {
+  if (!image || !image->pixels || image->frameCount > 0) return;
+  std::snprintf(errorText, sizeof errorText, "LoadImageFile() - '%s' holds no sprite frames",
+                image->name ? image->name : "");
+  FatalError();
 }
 
 void FreeImage(Image* image) {

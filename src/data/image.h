@@ -38,6 +38,10 @@ Image* FindImage(const char* path);
 Image* NewImage(int width, int height, int depth);
 Image* LoadImageQor(const char* path, int dither);
 int LoadImageFile(const char* path, Image* image);
+// For a loaded picture the game draws sprite frames from: a fatal error
+// names it when it has none (a GFX file without its frame table), rather
+// than the screen staying empty.
+void RequireFrames(Image* image);
 void FreeImage(Image* image);
 void CreateImageSurface(Image* image);
 void UploadImage(Image* image);
@@ -58,9 +62,12 @@ void DrawVBar(int x, int y, int length, Image* image, int firstFrame, int frameS
 // Frees every image (tests, shutdown).
 void FreeAllImages();
 
-// The largest pictures the store takes: sides up to 16384 pixels, depths
-// 1 to 32 bits, and at most 64 MiB of pixels.
-constexpr int MaxImageSide = 16384;
-constexpr long MaxImageBytes = 64L << 20;
+// The largest pictures the store takes: sides up to 4096 pixels, depths 1
+// to 32 bits, and at most 8 MiB of pixels. The game's largest sheets are
+// about 1000 x 640 pixels of 24 bits (under 2 MiB); the limits leave room
+// for larger art without letting a small damaged file decode into tens of
+// megabytes.
+constexpr int MaxImageSide = 4096;
+constexpr long MaxImageBytes = 8L << 20;
 // True (-1) when width x height pixels of depth bits are within those limits.
 int ImageSizeAllowed(int width, int height, int depth);

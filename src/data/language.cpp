@@ -11,6 +11,8 @@
 
 #include "data/files.h"
 #include "data/namedlist.h"
+#include "data/savegame.h"
+#include "shell/shell.h"
 
 const char* const textKeys[TextKeyCount] = {
     "Untitled",
@@ -74,7 +76,10 @@ const char* const textKeys[TextKeyCount] = {
 namespace {
 
 // The longest quoted string a language file may hold; longer ones are cut.
-constexpr size_t MaxStringBytes = 1023;
+constexpr size_t MaxTextBytes = 1023;
+// The largest language file read: the 56 texts at their longest, with
+// room for comments, are far less.
+constexpr long long MaxLanguageBytes = 1 << 20;
 // The first and last help topic keys.
 constexpr int FirstTopic = TextIntroduction;
 constexpr int LastTopic = TextExitGame;
@@ -103,6 +108,17 @@ int LoadTexts(NamedList* list, const char* path) {
   if (!list || !path) return 0;
   FileHandle file = OpenFile(path, "rb", LittleEndian);
   if (!file) return 0;
+  // A file far larger than any language needs is damaged: it is not read,
+  // and the texts stay as they were.
+  long long size = FileSize(file);
+  if (size < 0 || size > MaxLanguageBytes) {
+    CloseFile(file);
+    std::string text = std::string(path) + " is not used: " + std::to_string(size) +
+                       " bytes, where a language file holds at most " +
+                       std::to_string(MaxLanguageBytes) + ".";
+    ReportProblem(text.c_str(), False);
+    return 0;
+  }
   FreeData(list);
   bool inString = false;
   NamedEntry* pending = nullptr;
@@ -128,7 +144,7 @@ int LoadTexts(NamedList* list, const char* path) {
       }
       continue;
     }
-    if (inString && text.size() < MaxStringBytes) text.push_back((char)c);
+    if (inString && text.size() < MaxTextBytes) text.push_back((char)c);
   }
   CloseFile(file);
   return -1;
@@ -155,7 +171,7 @@ void ApplyLanguage() {
   std::string path = std::string("Languages/") + language->name + ".txt";
   // Slots that still carry the default name lose it here and take the new
   // language's default name below; slots the player named keep theirs.
-  std::string untitled = GetText(TextUntitled);
+  std::string untitled = SlotName(GetText(TextUntitled));
   for (int i = 0; i < GameList.count; i++) {
     NamedEntry* entry = &GameList.entries[i];
     if (entry->name && strcasecmp(entry->name, untitled.c_str()) == 0) {
@@ -167,7 +183,7 @@ void ApplyLanguage() {
   RebuildMenuLists();
   for (int i = 0; i < GameList.count; i++) {
     NamedEntry* entry = &GameList.entries[i];
-    if (!entry->name) entry->name = CopyText(GetText(TextUntitled));
+    if (!entry->name) entry->name = CopyText(SlotName(GetText(TextUntitled)).c_str());
   }
 }
 

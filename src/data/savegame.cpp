@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/files.h"
@@ -14,6 +15,7 @@
 #include "frontend/widgets.h"
 #include "game/gamescene.h"
 #include "shell/scene.h"
+#include "shell/shell.h"
 
 SavedGame* CurrentGame = nullptr;
 World* CurrentWorld = nullptr;
@@ -24,6 +26,13 @@ namespace {
 constexpr int32_t TagGames = MakeTag("VNGS");
 // Worlds a slot keeps progress for.
 constexpr int SlotWorlds = 64;
+
+// Tells the player that the games could not be saved, and why.
+void ReportSaveFailure() {
+  std::string text = std::string("The games could not be saved (") + FileErrorText() +
+                     "). The progress of this session is lost.";
+  ReportProblem(text.c_str(), True);
+}
 
 bool WorldIndexValid(int index) { return index >= 0 && index < SlotWorlds; }
 
@@ -43,10 +52,18 @@ struct LoadedSlot {
 
 }  // namespace
 
+std::string SlotName(const char* text) {
+  std::string name = text ? text : "";
+  if (name.size() > MaxStringBytes) name.resize(MaxStringBytes);
+  return name;
+}
+
 SavedGame* NewGame(const char* name) {
+  if (GameList.count >= MaxSlots) return nullptr;
   SavedGame* game = (SavedGame*)std::calloc(1, sizeof(SavedGame));
   if (!game) return nullptr;
-  NamedEntry* entry = Add(&GameList, name ? name : GetText(TextUntitled));
+  // Cut as Games.bin keeps it, so that the name read back is the same.
+  NamedEntry* entry = Add(&GameList, SlotName(name ? name : GetText(TextUntitled)).c_str());
   if (!entry) {
     std::free(game);
     return nullptr;
@@ -66,6 +83,8 @@ void DeleteGame(SavedGame* game) {
 }
 
 void LoadGames() {
+  // A save killed half-way in an earlier run left its temporary file.
+  RemoveStaleSaves(gamesFilePath);
   FileHandle file = OpenFile(gamesFilePath, "rb", LittleEndian);
   if (!file) return;
   if (ReadLong(file) != TagGames || FileEnded(file)) {
@@ -86,6 +105,11 @@ void LoadGames() {
   // the file is dropped, and so is everything after it.
   bool ended = false;
   for (int32_t s = 0; s < slotCount && !ended; s++) {
+    // The slots past the most the game keeps are not read.
+    if (GameList.count >= MaxSlots) {
+      ended = true;
+      break;
+    }
     char* name = ReadString(file);
     int32_t score = ReadLong(file);
     int32_t worldIndex = ReadLong(file);
@@ -122,8 +146,14 @@ void LoadGames() {
     for (size_t t = 0; t + 2 < triples.size(); t += 3) {
       int index = FindWorldByNumber(triples[t]);
       if (!WorldIndexValid(index)) continue;  // a world no longer here
-      game->currentLevel[index] = ClampLevel(triples[t + 1], WorldLevels - 1);
-      game->bestLevel[index] = ClampLevel(triples[t + 2], WorldLevels);
+      World* world = (World*)WorldList.entries[index].data;
+      // A level past the world's last one (the world has fewer levels than
+      // when the progress was saved) starts the world again, as finishing
+      // it does.
+      int levels = world ? world->levelCount : WorldLevels;
+      int current = ClampLevel(triples[t + 1], WorldLevels - 1);
+      game->currentLevel[index] = current < levels ? current : 0;
+      game->bestLevel[index] = ClampLevel(triples[t + 2], levels);
     }
   }
   if (selectedSlot >= 0 && selectedSlot < GameList.count)
@@ -143,7 +173,10 @@ int SaveGames() {
   // Written beside the old file and renamed over it only when complete, so
   // a full disk or a crash half-way keeps the slots of the last save.
   FileHandle file = OpenFileForReplace(gamesFilePath, LittleEndian);
-  if (!file) return 0;
+  if (!file) {
+    ReportSaveFailure();
+    return 0;
+  }
   int worldCount = WorldList.count < SlotWorlds ? WorldList.count : SlotWorlds;
   WriteLong(file, TagGames);
   WriteLong(file, GameList.count);
@@ -166,7 +199,9 @@ int SaveGames() {
     }
   }
   WriteLong(file, LanguageList.selected);
-  return CommitReplacedFile(file, gamesFilePath) ? -1 : 0;
+  if (CommitReplacedFile(file, gamesFilePath)) return -1;
+  ReportSaveFailure();
+  return 0;
 }
 
 void FreeGames() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct World;
 
@@ -15,7 +16,16 @@ struct SavedGame {
 extern SavedGame* CurrentGame;
 extern World* CurrentWorld;
 
+// The most save slots the game keeps: far more than players make, few
+// enough that no Games.bin, however made, fills the memory (each slot
+// takes half a kilobyte).
+constexpr int MaxSlots = 1000;
+
+// A new slot, or null when there are MaxSlots already.
 SavedGame* NewGame(const char* name);
+// A slot's name as Games.bin keeps it: cut to the 259 bytes a stored
+// string holds, so that a name is the same after it was saved and read.
+std::string SlotName(const char* text);
 void DeleteGame(SavedGame* game);
 void LoadGames();
 int SaveGames();

@@ -11,6 +11,7 @@
 #include "data/files.h"
 #include "data/namedlist.h"
 #include "data/savegame.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -20,7 +21,11 @@ constexpr int32_t TagVersion = MakeTag("V1.0");
 // Bytes before the name: three tags and 4096 cell codes.
 constexpr size_t CellsEnd = 12 + 4 * WorldLevels * LevelCells;
 // The longest world name the catalogue keeps (the file routines' limit).
-constexpr size_t MaxKeptName = 259;
+constexpr size_t MaxKeptName = MaxStringBytes;
+// A world file is 16405 bytes and its name; a longer name than this is
+// taken for a damaged file rather than read.
+constexpr long long WorldFileBytes0 = (long long)CellsEnd + 9;
+constexpr long long MaxWorldFileBytes = WorldFileBytes0 + 4096;
 // A save slot keeps progress for this many worlds; no more are listed.
 constexpr int MaxWorlds = 64;
 
@@ -41,17 +46,35 @@ void PutLittle(std::string* out, int32_t value) {
   for (int i = 0; i < 4; i++) out->push_back((char)((v >> (8 * i)) & 0xFF));
 }
 
-// Reads a whole file into memory; false when it cannot be opened.
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+// Reads a world file into memory once its size and tags show it to be
+// one: a huge file is never read, whatever its name says. False, with the
+// reason, when it cannot be opened or is no world file.
+bool ReadWorldBytes(const char* path, std::vector<unsigned char>* bytes, std::string* error) {
   FileHandle file = OpenFile(path, "rb", LittleEndian);
-  if (!file) return false;
-  bytes->clear();
-  unsigned char buffer[8192];
-  for (;;) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes->insert(bytes->end(), buffer, buffer + got);
-    if (got < sizeof buffer) break;
+  if (!file) {
+    *error = "it cannot be opened";
+    return false;
   }
+  long long size = FileSize(file);
+  unsigned char tags[12];
+  bool tagged = ReadBlock(file, tags, 12) && GetLittle(tags) == TagFile &&
+                GetLittle(tags + 4) == TagWorld && GetLittle(tags + 8) == TagVersion;
+  if (!tagged) {
+    *error = size < 12 ? "the file is too short to be a world file"
+                       : "not a world file (its tags are not VNTL, WRLD, V1.0)";
+  } else if (size < 12 || size > MaxWorldFileBytes) {
+    *error = "not a world file (" + std::to_string(size) + " bytes; a world file holds " +
+             std::to_string(WorldFileBytes0) + " bytes and its name)";
+    tagged = false;
+  }
+  if (!tagged) {
+    CloseFile(file);
+    return false;
+  }
+  bytes->assign(tags, tags + 12);
+  bytes->resize((size_t)size);
+  size_t got = std::fread(bytes->data() + 12, 1, (size_t)size - 12, file);
+  bytes->resize(12 + got);
   CloseFile(file);
   return true;
 }
@@ -102,7 +125,8 @@ void WorldBytes(const World* world, std::string* out) {
   PutLittle(out, TagWorld);
   PutLittle(out, TagVersion);
   for (int i = 0; i < WorldLevels * LevelCells; i++) PutLittle(out, world->cells[i]);
-  if (world->name) out->append(world->name);
+  // The name as WriteString keeps it.
+  if (world->name) out->append(world->name, strnlen(world->name, MaxStringBytes));
   out->push_back(0);
   PutLittle(out, world->number);
   PutLittle(out, world->gemFrameCount);
@@ -133,23 +157,44 @@ void ScanWorlds() {
     const char* name = files.entries[i].name;
     if (!name || std::strncmp(name, "<dir> ", 6) == 0) continue;
     std::string path = std::string("Worlds/") + name;
+    // A save of this world killed half-way in an earlier run left its
+    // temporary file.
+    RemoveStaleSaves(path.c_str());
     LoadWorld(path.c_str());
   }
   Clear(&files);
 }
 
+namespace {
+
+// A world file that cannot be used is left out, and the player is told.
+void ReportUnusableWorld(const char* path, const std::string& why) {
+  std::string text = std::string(path) + " is left out: " + why + ".";
+  ReportProblem(text.c_str(), False);
+}
+
+}  // namespace
+
 World* LoadWorld(const char* path) {
   if (!path) return nullptr;
   // The save slots keep progress for 64 worlds: a 65th is never listed, so
   // no world index reaches past their arrays.
-  if (WorldList.count >= MaxWorlds) return nullptr;
+  if (WorldList.count >= MaxWorlds) {
+    ReportUnusableWorld(path, "the game lists no more than 64 worlds");
+    return nullptr;
+  }
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, &bytes)) return nullptr;
+  std::string why;
+  if (!ReadWorldBytes(path, &bytes, &why)) {
+    ReportUnusableWorld(path, why);
+    return nullptr;
+  }
   World* world = (World*)std::calloc(1, sizeof(World));
   if (!world) return nullptr;
   std::string name;
-  if (!ParseWorldBytes(bytes, world, &name, nullptr, nullptr)) {
+  if (!ParseWorldBytes(bytes, world, &name, nullptr, &why)) {
     std::free(world);
+    ReportUnusableWorld(path, why);
     return nullptr;
   }
   if (name.size() > MaxKeptName) name.resize(MaxKeptName);
@@ -249,6 +294,7 @@ bool IsSymbolLevel(const int32_t* cells) {
 }
 
 void AppendEscapedName(std::string* out, const char* name) {
+  size_t start = out->size();
   for (const unsigned char* p = (const unsigned char*)name; *p; p++) {
     if (*p == '\\') {
       out->append("\\\\");
@@ -260,8 +306,9 @@ void AppendEscapedName(std::string* out, const char* name) {
       out->push_back((char)*p);
     }
   }
-  // A trailing space would vanish in many editors: keep it visible.
-  if (!out->empty() && out->back() == ' ') {
+  // A trailing space of the name would vanish in many editors: keep it
+  // visible (only the name's own: the space before it belongs to the line).
+  if (out->size() > start && out->back() == ' ') {
     out->pop_back();
     out->append("\\x20");
   }
@@ -404,9 +451,13 @@ bool WorldFromText(const std::string& text, World* world, std::string* error) {
     std::string word = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : Trim(line.substr(space + 1));
     if (word == "name") {
-      // The name is everything after "name ", spaces inside kept.
-      std::string value = raw.size() > 5 ? raw.substr(raw.find("name") + 5) : "";
+      // The name is everything after "name ", spaces inside kept (the line
+      // may be indented, and may end right after the word).
+      size_t after = raw.find("name") + 4;
+      std::string value = after < raw.size() ? raw.substr(after + 1) : "";
       if (!UnescapeName(value, &name, error)) return fail(i, *error);
+      if (name.size() > MaxKeptName)
+        return fail(i, "the name is longer than " + std::to_string(MaxKeptName) + " bytes");
       haveName = true;
     } else if (word == "number") {
       if (!ParseInt(rest, &number)) return fail(i, "the world number is not a whole number");
@@ -491,8 +542,8 @@ bool ReadWorldFile(const char* path, World* world, std::string* error) {
     return false;
   }
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    *error = std::string("cannot open ") + path;
+  if (!ReadWorldBytes(path, &bytes, error)) {
+    *error = std::string(path) + ": " + *error;
     return false;
   }
   std::string name;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "data/files.h"
 #include "data/image.h"
 #include "data/savegame.h"
 #include "data/world.h"
@@ -255,7 +257,11 @@ void ConstructionKitScene(int call) {
   }
   if (EditorButton("Clear", 32, 272))
     for (int k = 0; k < LevelCells; k++) cells[k] = -1;
-  if (EditorButton("Save", 32, 288)) SaveWorld(CurrentWorld);
+  if (EditorButton("Save", 32, 288) && CurrentWorld && !SaveWorld(CurrentWorld)) {
+    // The player must know that the world on disk is still the old one.
+    std::string text = std::string("The world could not be saved (") + FileErrorText() + ").";
+    ReportProblem(text.c_str(), True);
+  }
   // "Solve" (or F5) asks the solver about this level, away from the frame
   // loop; the answer shows below "Exit" while it still fits the level.
   if (EditorButton("Solve", 32, 308) || KeyPressed(116)) StartSolve(level, cells);

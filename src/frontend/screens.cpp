@@ -151,6 +151,8 @@ void ProgressScene(int call) {
     progressSheet = LoadImageQor("Graphics/Progress.gfx", -1);
     fontSheet = LoadImageQor("Graphics/Fonts.gfx", 0);
     EndImageReload(-1);
+    RequireFrames(progressSheet);
+    RequireFrames(fontSheet);
     // The pointer (frames 0 to 15) lives on the menu's sheet; the game's
     // other pictures went with the reload.
     spriteSheet = progressSheet;

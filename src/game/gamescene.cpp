@@ -185,6 +185,7 @@ void LoadGameGraphics() {
   spriteSheet = LoadImageQor("Graphics/Sprites.gfx", 0);
   fontSheet = LoadImageQor("Graphics/Fonts.gfx", 0);
   EndImageReload(True);
+  for (Image* sheet : {blockSheet, spriteSheet, fontSheet}) RequireFrames(sheet);
 }
 
 void SetUpLevel(int level) {

@@ -64,3 +64,5 @@ void Null_MessageBox(const char* text, const char* title);
 bool Null_SetVideoMode(int width, int height, int depth, uint32_t* format);
 int Null_GetRefreshRate();
 void Null_Flipped();
+// The null back end prints nothing (I_NullSetQuiet).
+bool Null_Quiet();

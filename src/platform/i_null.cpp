@@ -31,6 +31,8 @@ bool windowOpen = false;
 int flipCount = 0;
 // The last message box shown.
 std::string lastBox;
+// Debug output and message boxes are only recorded, not printed.
+bool quiet = false;
 
 }  // namespace
 
@@ -73,6 +75,7 @@ uint32_t Null_GetTicks() { return (uint32_t)(uint64_t)ticks; }
 
 void Null_MessageBox(const char* text, const char* title) {
   lastBox = std::string(title ? title : "") + ": " + (text ? text : "");
+  if (quiet) return;
   std::fprintf(stderr, "%s: %s\n", I_Latin1ToUtf8(title).c_str(), I_Latin1ToUtf8(text).c_str());
 }
 
@@ -129,6 +132,10 @@ void I_NullRefuseWindow(bool refuse) { refuseWindow = refuse; }
 int I_NullFlipCount() { return flipCount; }
 
 const char* I_NullLastMessageBox() { return lastBox.c_str(); }
+
+void I_NullSetQuiet(bool on) { quiet = on; }
+
+bool Null_Quiet() { return quiet; }
 
 void I_NullReset() {
   queue.clear();

@@ -41,12 +41,26 @@ bool vsyncClaimed = false;
 uint64_t lastFlip = 0;
 // The window covers the screen (else it is a window on the desktop).
 bool fullScreen = true;
-// SIGINT or SIGTERM arrived.
+// SIGINT, SIGTERM or SIGHUP arrived.
 volatile sig_atomic_t signalled = 0;
 // The destroy message was sent (at most once per window).
 bool destroySent = false;
 // The window has the focus (as last told to the game).
 bool focused = false;
+
+// Double clicks are told apart here, in game pixels, as the window system
+// the game was made for does: a second press of the same button within
+// 500 ms and within a 4 x 4 pixel square around the first is a double
+// click, whose press the game does not see. SDL's own count measures its
+// radius in window pixels, which grow with the window's scale.
+constexpr uint32_t DoubleClickTime = 500;
+constexpr int DoubleClickReach = 2;
+// The press that may start a double click: its button (0: none), time and
+// place in game pixels.
+int pairButton = 0;
+uint32_t pairTime = 0;
+int pairX = 0;
+int pairY = 0;
 
 void OnSignal(int) { signalled = 1; }
 
@@ -57,14 +71,19 @@ void InstallSignals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // The terminal closing or the session ending: the same orderly end, so
+  // the games are saved.
+  sigaction(SIGHUP, &sa, nullptr);
 }
 
 void Post(int kind, int code) { queue.push_back({kind, code}); }
 
-void SendDestroy() {
+// bySignal: 1 when a signal ends the run (nobody may be there to answer
+// a message box), else 0.
+void SendDestroy(int bySignal = 0) {
   if (destroySent) return;
   destroySent = true;
-  Post(MsgDestroy, 0);
+  Post(MsgDestroy, bySignal);
 }
 
 // Windows virtual-key code of an SDL key (0 when the game has none).
@@ -453,6 +472,51 @@ int SDLCALL WatchWindowEvents(void*, SDL_Event* e) {
   return 0;
 }
 
+// Whether a window position falls on the 640 x 480 picture, rather than on
+// the black bars of a wider or taller window. Measured before any
+// conversion to game pixels, so that a position a fraction of a game pixel
+// outside is not rounded onto the picture's edge.
+bool OnPicture(int wx, int wy) {
+  float lx = 0, ly = 0;
+  if (renderer) {
+    SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
+  } else {
+    PresentViewport v = CurrentViewport();
+    if (v.scale <= 0) return true;
+    lx = (float)(wx - v.x) / v.scale;
+    ly = (float)(wy - v.y) / v.scale;
+  }
+  return lx >= 0 && ly >= 0 && lx < (float)logicalWidth && ly < (float)logicalHeight;
+}
+
+// Runs on every event before the renderer (or the watch above) turns window
+// pixels into game pixels: a button press outside the picture (on the black
+// bars) is dropped, so it never reaches the game pinned to an edge column
+// or row. Releases always pass, so that a button held from the picture into
+// a bar is let go.
+int FilterEvent(void*, SDL_Event* e) {
+  if (e->type != SDL_MOUSEBUTTONDOWN || !window) return 1;
+  if (e->button.windowID != SDL_GetWindowID(window)) return 1;
+  if (OnPicture(e->button.x, e->button.y)) return 1;
+  pairButton = 0;
+  return 0;
+}
+
+// True when this press of the button is the second of a double click.
+bool SecondPressOfDoubleClick(int button, uint32_t time, int x, int y) {
+  bool second = pairButton == button && time - pairTime <= DoubleClickTime &&
+                std::abs(x - pairX) <= DoubleClickReach && std::abs(y - pairY) <= DoubleClickReach;
+  if (second) {
+    pairButton = 0;  // a third press starts a new pair
+  } else {
+    pairButton = button;
+    pairTime = time;
+    pairX = x;
+    pairY = y;
+  }
+  return second;
+}
+
 void PresentTexture() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -698,10 +762,18 @@ void Translate(const SDL_Event& e) {
       SetMouse(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      // A press beyond the picture that the filter could not judge (an
+      // event of no window) is dropped the same way.
+      if (e.button.x < 0 || e.button.y < 0 || e.button.x >= logicalWidth ||
+          e.button.y >= logicalHeight) {
+        pairButton = 0;
+        break;
+      }
       SetMouse(e.button.x, e.button.y);
       // The second press of a double click is a message of its own that the
-      // game does not handle: only its release is seen.
-      if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) break;
+      // game does not handle: only its release is seen. (A press of any
+      // other button ends a pair too.)
+      if (SecondPressOfDoubleClick(e.button.button, e.button.timestamp, mouseX, mouseY)) break;
       if (e.button.button == SDL_BUTTON_LEFT) Post(MsgLButtonDown, 0);
       if (e.button.button == SDL_BUTTON_RIGHT) Post(MsgRButtonDown, 0);
       break;
@@ -718,7 +790,7 @@ void Translate(const SDL_Event& e) {
 void CheckSignal() {
   if (signalled) {
     signalled = 0;
-    SendDestroy();
+    SendDestroy(1);
   }
 }
 
@@ -774,8 +846,10 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  SDL_SetEventFilter(FilterEvent, nullptr);
   InstallSignals();
   queue.clear();
+  pairButton = 0;
   destroySent = false;
   lastKeyDown = -1;
   for (int& c : keyChars) c = 0;
@@ -796,6 +870,7 @@ bool Sdl_CreateWindow(const char* title, bool windowed) {
 }
 
 void Sdl_DestroyWindow() {
+  SDL_SetEventFilter(nullptr, nullptr);
   if (videoInfo && presentCount > 1) {
     double seconds = (double)(NowNs() - firstPresent) / 1e9;
     std::fprintf(stderr, "video: %llu flips in %.1f s, %.1f a second\n",

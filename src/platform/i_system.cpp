@@ -1,6 +1,9 @@
 // The system interface: back-end selection, and everything both back ends
 // share (files and the directory search work on the real file system).
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,7 +134,7 @@ void I_MessageBox(const char* text, const char* title) {
 }
 
 void I_DebugOutput(const char* text) {
-  if (!text) return;
+  if (!text || (backend == PlatformNull && Null_Quiet())) return;
   std::fputs(I_Latin1ToUtf8(text).c_str(), stderr);
   std::fflush(stderr);
 }
@@ -233,24 +236,302 @@ bool I_ListNextFile(PlatformFileEntry* entry) {
 
 // ---- Files -----------------------------------------------------------------
 
+namespace {
+
+// A file being written by I_OpenReplacement.
+struct Replacement {
+  std::FILE* file;
+  std::string temp;    // the temporary file (on disk, UTF-8)
+  std::string target;  // the file it replaces (a symbolic link followed)
+  std::string name;    // the path as the game named it (Latin-1), for messages
+  bool failed;         // a write failed: the commit is refused
+};
+std::vector<Replacement> replacements;
+// Numbers the temporary files of this run.
+unsigned replacementSerial = 0;
+
+// The last failure, as I_FileError tells it.
+std::string fileError;
+
+// Injected faults: per step, the runs to let pass and the error to fail
+// with (0: none), and how often the step ran.
+int faultSkip[FileStepCount];
+int faultError[FileStepCount];
+int stepRuns[FileStepCount];
+
+// Counts a run of the step; true (with errno set) when it is to fail.
+bool StepFails(int step) {
+  stepRuns[step]++;
+  if (faultError[step] == 0) return false;
+  if (faultSkip[step] > 0) {
+    faultSkip[step]--;
+    return false;
+  }
+  errno = faultError[step];
+  faultError[step] = 0;
+  return true;
+}
+
+void SetFileError(const char* doing, const std::string& name, int error) {
+  fileError = std::string(doing) + " " + name + ": " + std::strerror(error);
+}
+
+Replacement* FindReplacement(std::FILE* file) {
+  for (Replacement& r : replacements)
+    if (r.file == file) return &r;
+  return nullptr;
+}
+
+void ForgetReplacement(std::FILE* file) {
+  for (size_t i = 0; i < replacements.size(); i++)
+    if (replacements[i].file == file) {
+      replacements.erase(replacements.begin() + (long)i);
+      return;
+    }
+}
+
+// The folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a path finally names: a symbolic link is followed (also one
+// that points to a file not yet made), so that saving replaces the file
+// the link points to and the link stays.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; depth++) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buffer((size_t)st.st_size + 256);
+    ssize_t n = readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+    if (n <= 0) return current;
+    std::string link(buffer.data(), (size_t)n);
+    if (link[0] == '/')
+      current = link;
+    else
+      current = FolderOf(current) + "/" + link;
+  }
+  return current;
+}
+
+// The part of a temporary file's name after the file's own name: the
+// process and a serial number, so that no two saves share one.
+constexpr const char* TempMark = ".tmp-";
+
+// Syncs a folder, so that a rename inside it reaches the disk. File
+// systems that cannot sync a folder (EINVAL) are taken as done.
+bool SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES;  // a folder we may write but not read
+  bool failed = StepFails(FileStepSyncFolder) || fsync(fd) != 0;
+  int error = errno;
+  close(fd);
+  if (failed && error != EINVAL && error != ENOTSUP) {
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::FILE* I_OpenFile(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   bool writing = std::strpbrk(mode, "wa+") != nullptr;
-  return std::fopen(I_RealPath(path, writing).c_str(), mode);
+  std::string native = I_RealPath(path, writing);
+  if (writing) return std::fopen(native.c_str(), mode);
+  // Opened without waiting, so that a pipe cannot block; only a plain file
+  // is read.
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
 }
 
-bool I_CommitFile(std::FILE* file, const char* tempPath, const char* path) {
-  if (!file) return false;
-  bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  if (ok && fsync(fileno(file)) != 0) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  std::string temp = I_RealPath(tempPath, true);
-  if (ok && std::rename(temp.c_str(), I_RealPath(path, true).c_str()) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+long long I_FileSize(std::FILE* file) {
+  if (!file) return -1;
+  int fd = fileno(file);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return (long long)st.st_size;
+  // A stream without a file (a buffer in memory, for tests) is measured.
+  long at = std::ftell(file);
+  if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+  long end = std::ftell(file);
+  std::fseek(file, at, SEEK_SET);
+  return end;
 }
 
 bool I_RemoveFile(const char* path) {
   if (!path) return false;
   return std::remove(I_RealPath(path, true).c_str()) == 0;
+}
+
+bool I_WriteFile(std::FILE* file, const void* bytes, size_t count) {
+  if (!file) return false;
+  Replacement* r = FindReplacement(file);
+  bool ok;
+  if (r && StepFails(FileStepWrite)) {
+    ok = false;
+  } else {
+    ok = count == 0 || std::fwrite(bytes, 1, count, file) == count;
+  }
+  if (!ok && r) {
+    if (!r->failed) SetFileError("writing", r->name, errno ? errno : EIO);
+    r->failed = true;
+  }
+  return ok;
+}
+
+std::FILE* I_OpenReplacement(const char* path) {
+  if (!path || !path[0]) return nullptr;
+  std::string target = FollowLinks(I_RealPath(path, true));
+  std::FILE* file = nullptr;
+  std::string temp;
+  for (int attempt = 0; attempt < 100 && !file; attempt++) {
+    temp = target + TempMark + std::to_string((long)getpid()) + "-" +
+           std::to_string(++replacementSerial);
+    if (StepFails(FileStepOpen)) break;
+    // Made new (never an old file opened again), readable as the user's
+    // files are; the old file's permissions are given at the commit.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    file = fdopen(fd, "wb");
+    if (!file) {
+      int error = errno;
+      close(fd);
+      unlink(temp.c_str());
+      errno = error;
+      break;
+    }
+  }
+  if (!file) {
+    SetFileError("creating a new file for", path, errno ? errno : EIO);
+    return nullptr;
+  }
+  replacements.push_back(Replacement{file, temp, target, path, false});
+  return file;
+}
+
+bool I_IsReplacement(std::FILE* file) { return file && FindReplacement(file); }
+
+bool I_CommitReplacement(std::FILE* file) {
+  Replacement* found = FindReplacement(file);
+  if (!found) {
+    if (file) std::fclose(file);
+    fileError = "saving: not a file being saved";
+    return false;
+  }
+  Replacement r = *found;
+  ForgetReplacement(file);
+  const char* doing = nullptr;
+  int error = 0;
+  auto fail = [&](const char* what) {
+    if (!doing) {
+      doing = what;
+      error = errno ? errno : EIO;
+    }
+  };
+  if (r.failed) {
+    doing = "";  // the write's own message stands
+  }
+  errno = 0;
+  if (!doing && (StepFails(FileStepFlush) || std::fflush(file) != 0 || std::ferror(file)))
+    fail("writing");
+  if (!doing && (StepFails(FileStepSync) || fsync(fileno(file)) != 0)) fail("syncing");
+  if (!doing) {
+    // The new file gets the old one's permissions.
+    struct stat st;
+    if (stat(r.target.c_str(), &st) == 0) fchmod(fileno(file), st.st_mode & 07777);
+  }
+  if (std::fclose(file) != 0) fail("writing");
+  if (!doing && (StepFails(FileStepRename) || std::rename(r.temp.c_str(), r.target.c_str()) != 0))
+    fail("replacing");
+  if (doing) {
+    unlink(r.temp.c_str());
+    if (doing[0]) SetFileError(doing, r.name, error);
+    return false;
+  }
+  if (!SyncFolder(FolderOf(r.target))) {
+    SetFileError("syncing the folder of", r.name, errno ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+void I_AbandonReplacement(std::FILE* file) {
+  Replacement* found = FindReplacement(file);
+  if (!found) {
+    if (file) std::fclose(file);
+    return;
+  }
+  std::string temp = found->temp;
+  ForgetReplacement(file);
+  std::fclose(file);
+  unlink(temp.c_str());
+}
+
+void I_RemoveStaleReplacements(const char* path) {
+  if (!path || !path[0]) return;
+  // Saves go to the player's folder: that is where they leave anything.
+  std::string native = I_Latin1ToUtf8(path);
+  if (native[0] != '/' && I_HomeFolder()[0]) native = std::string(I_HomeFolder()) + "/" + native;
+  std::string target = FollowLinks(native);
+  std::string folder = FolderOf(target);
+  size_t slash = target.find_last_of('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  std::string prefix = base + TempMark;
+  while (struct dirent* d = readdir(dir)) {
+    std::string name = d->d_name;
+    // Older saves used one fixed name: "<file>.tmp".
+    if (name == base + ".tmp") {
+      stale.push_back(name);
+      continue;
+    }
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<file>.tmp-<process>-<serial>": kept while that process lives.
+    const char* p = name.c_str() + prefix.size();
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0) continue;
+    if (kill((pid_t)pid, 0) == 0 || errno == EPERM) continue;
+    stale.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : stale) unlink((folder + "/" + name).c_str());
+}
+
+const char* I_FileError() { return fileError.c_str(); }
+
+void I_InjectFileFault(int step, int skip, int error) {
+  if (step < 0 || step >= FileStepCount) return;
+  faultSkip[step] = skip < 0 ? 0 : skip;
+  faultError[step] = error > 0 ? error : 0;
+}
+
+void I_ClearFileFaults() {
+  for (int i = 0; i < FileStepCount; i++) faultSkip[i] = faultError[i] = stepRuns[i] = 0;
+}
+
+int I_FileStepCount(int step) {
+  if (step < 0 || step >= FileStepCount) return 0;
+  return stepRuns[step];
 }

@@ -26,7 +26,7 @@ enum MessageKind {
   MsgSetFocus,
   MsgKillFocus,
   MsgActivateApp,  // code: non-zero when the application becomes active
-  MsgDestroy,      // the window is being destroyed (close button, signal)
+  MsgDestroy,      // the window is being destroyed; code 1 when a signal ends the run
   MsgPaint,
   MsgQuit          // the quit message; code is the exit code
 };
@@ -105,12 +105,53 @@ const char* I_HomeFolder();
 // names stay as they are.
 std::string I_RealPath(const char* name, bool forWriting);
 
-// Opens a file whose path is in Latin-1 (converted to UTF-8 on disk).
+// Opens a file whose path is in Latin-1 (converted to UTF-8 on disk). For
+// reading, only a plain file opens: a folder, a device or a pipe is
+// refused, so that no data file can block the game or run without end.
 std::FILE* I_OpenFile(const char* path, const char* mode);
-// Replaces a file atomically: the file at tempPath is flushed to disk and
-// renamed over path. False (and the old file kept) on failure.
-bool I_CommitFile(std::FILE* file, const char* tempPath, const char* path);
+// The size of an open file in bytes; -1 when it cannot be told.
+long long I_FileSize(std::FILE* file);
 bool I_RemoveFile(const char* path);
+// Writes bytes to a file; false when not all were written. Every write of
+// the game's files goes through here.
+bool I_WriteFile(std::FILE* file, const void* bytes, size_t count);
+
+// Safe replacement of a file, the one way the game saves:
+// I_OpenReplacement creates a new temporary file of a name no other save
+// uses, beside the file (beside its target when the file is a symbolic
+// link, so that the link stays a link). I_CommitReplacement flushes it,
+// syncs it to the disk, gives it the old file's permissions, renames it
+// over the file and syncs the folder; I_AbandonReplacement closes and
+// removes it. On any failure the old file stays as it was, the temporary
+// is removed, and I_FileError tells what failed.
+std::FILE* I_OpenReplacement(const char* path);
+bool I_CommitReplacement(std::FILE* file);
+void I_AbandonReplacement(std::FILE* file);
+// True for a file opened by I_OpenReplacement and not yet committed.
+bool I_IsReplacement(std::FILE* file);
+// Removes the temporary files that saves killed half-way left in the
+// folder of path, except those of a copy of the game that still runs.
+void I_RemoveStaleReplacements(const char* path);
+// What the last failed file operation was doing, with the system's
+// reason, such as "writing Games.bin: No space left on device".
+const char* I_FileError();
+
+// Tests: the steps of a save, each of which can be made to fail.
+enum FileStep {
+  FileStepOpen = 0,   // creating the temporary file
+  FileStepWrite,      // a write into it
+  FileStepFlush,      // flushing the buffered bytes
+  FileStepSync,       // syncing the file to the disk
+  FileStepRename,     // renaming it over the old file
+  FileStepSyncFolder, // syncing the folder after the rename
+  FileStepCount
+};
+// Makes the given step fail with the error number (ENOSPC, EIO...) the
+// next time it runs after `skip` more runs of it; -1 as error clears it.
+void I_InjectFileFault(int step, int skip, int error);
+void I_ClearFileFaults();
+// How many times the step ran since the faults were cleared.
+int I_FileStepCount(int step);
 
 // ---- The null back end's script, for tests -------------------------------
 void I_NullPushMessage(int kind, int code);
@@ -126,5 +167,8 @@ void I_NullRefuseWindow(bool refuse);
 int I_NullFlipCount();
 // "Title: text" of the last message box, or "".
 const char* I_NullLastMessageBox();
+// While set, the null back end's debug output and message boxes are only
+// recorded, not printed (the fuzzers meet thousands of refusals a second).
+void I_NullSetQuiet(bool on);
 // Empties the script and puts every control back to its default.
 void I_NullReset();

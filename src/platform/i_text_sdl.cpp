@@ -25,6 +25,8 @@ std::vector<CachedFont> fontCache;
 int ttfState = 0;
 // The missing font has been reported once.
 bool missingReported = false;
+// fontconfig's configuration was loaded (by the first search).
+bool fontconfigLoaded = false;
 
 void ReportMissing(const char* face) {
   if (missingReported) return;
@@ -35,6 +37,7 @@ void ReportMissing(const char* face) {
 
 // The file (and face index inside it) that fontconfig matches best.
 bool FindFontFile(const char* face, std::string* file, int* index) {
+  fontconfigLoaded = true;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
@@ -113,4 +116,16 @@ void I_DrawText(PlatformSurface* dst, const char* text, int x, int y, const char
   if (sourceLocked && SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
   if (locked && SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_FreeSurface(glyphs);
+}
+
+void I_CloseFonts() {
+  for (CachedFont& cached : fontCache)
+    if (cached.font) TTF_CloseFont(cached.font);
+  fontCache.clear();
+  fontCache.shrink_to_fit();
+  if (ttfState == 1) TTF_Quit();
+  ttfState = 0;
+  if (fontconfigLoaded) FcFini();
+  fontconfigLoaded = false;
+  missingReported = false;
 }

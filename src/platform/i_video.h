@@ -54,6 +54,8 @@ int I_SurfaceHeight(PlatformSurface* surface);
 // White, transparent, non-antialiased text in the named face at the given
 // pixel height, onto the surface. Not clipped.
 void I_DrawText(PlatformSurface* dst, const char* text, int x, int y, const char* face, int height);
+// Closes the fonts that I_DrawText opened (shutdown).
+void I_CloseFonts();
 
 // ---- The null back end's controls, for tests ------------------------------
 // The next surface operations answer VideoSurfaceLost until restored.

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/sound.h"
 #include "data/image.h"
@@ -20,6 +21,7 @@
 #include "frontend/tips.h"
 #include "game/gamescene.h"
 #include "platform/i_system.h"
+#include "platform/i_video.h"
 #include "shell/actor.h"
 #include "shell/input.h"
 #include "shell/random.h"
@@ -47,6 +49,9 @@ uint32_t calibrationStart = 0;
 int shutdownDone = 0;
 // The window exists (not yet destroyed).
 bool windowAlive = false;
+// The run is ending on a signal (the terminal closed, the session ends):
+// nobody is there to answer a message box.
+bool endedBySignal = false;
 
 
 }  // namespace
@@ -57,6 +62,22 @@ void LogPrintf(const char* format, ...) {
   va_start(args, format);
   std::vfprintf(logFile, format, args);
   va_end(args);
+}
+
+void ReportProblem(const char* text, int showBox) {
+  if (!text || !text[0]) return;
+  std::string line = std::string("Vantrel: ") + text + "\n";
+  I_DebugOutput(line.c_str());
+  // The start-up log keeps it too: the open one during start-up, else the
+  // log of this run is opened again to add it.
+  if (logFile) {
+    std::fputs(line.c_str(), logFile);
+    std::fflush(logFile);
+  } else if (std::FILE* log = I_OpenFile("Log.txt", "ab")) {
+    std::fputs(line.c_str(), log);
+    std::fclose(log);
+  }
+  if (showBox && !endedBySignal) I_MessageBox(text, "Vantrel");
 }
 
 static void CloseLog() {
@@ -72,6 +93,9 @@ void Shutdown() {
   // Once per run: a second caller must not save slots the first one freed.
   if (shutdownDone) return;
   shutdownDone = 1;
+  // The editor's solver thread is stopped and joined first: it must not
+  // outlive the run it works for.
+  StopEditorSolve();
   CloseRequester();
   HideTip();
   SaveGames();
@@ -79,6 +103,7 @@ void Shutdown() {
   FreeWorlds();
   FreeAllSurfaces();
   CloseDisplay();
+  I_CloseFonts();
   CloseLog();
 }
 
@@ -92,6 +117,7 @@ void FatalError() {
 void WindowProc(int kind, int code) {
   switch (kind) {
     case MsgDestroy:
+      if (code) endedBySignal = true;
       Shutdown();
       I_PostQuitMessage(0);
       CloseSound();
@@ -163,6 +189,7 @@ int StartUp(const ShellOptions& options) {
   quitRequested = 0;
   surfacesRestored = 0;
   shutdownDone = 0;
+  endedBySignal = false;
   errorText[0] = 0;
   ResetScenes();
   ResetInput();

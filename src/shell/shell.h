@@ -54,6 +54,10 @@ bool ListNextFile(FileEntry* entry);
 
 // Start-up log "Log.txt" (written only while open during start-up).
 void LogPrintf(const char* format, ...);
+// Tells of a problem the player must know of (a save that failed, a data
+// file that cannot be used): on standard error and in Log.txt, and in a
+// message box when showBox is set, unless the run is ending on a signal.
+void ReportProblem(const char* text, int showBox);
 
 // The window procedure: what one message does to the game's state.
 void WindowProc(int kind, int code);

@@ -7,22 +7,23 @@
 #include "shell/shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetFuzzInput(data, size);
-  if (!TestILBM(FuzzInputPath)) return 0;
+  FuzzWriteInput("input.iff", data, size);
+  if (!TestILBM("input.iff")) return 0;
   Image image{};
-  if (LoadILBM(FuzzInputPath, &image)) {
+  if (LoadILBM("input.iff", &image)) {
     if (!ImageSizeAllowed(image.width, image.height, image.depth) || !image.pixels) __builtin_trap();
     size_t bytes = (size_t)image.width * image.height * image.bytesPerPixel;
     // The first and the last byte are there (the address sanitizer checks).
     unsigned sum = image.pixels[0] + image.pixels[bytes - 1];
     if (image.palette) sum += image.palette[767];
+    // Kept, so that the reads are made.
+    asm volatile("" : : "r"(sum));
     // Bits above the plane count stay clear.
     if (image.depth < 8)
       for (size_t i = 0; i < bytes; i++)
         if (image.pixels[i] >> image.depth) __builtin_trap();
-    if (fuzzFatalErrors || image.frameCount) __builtin_trap();
-    (void)sum;
-  } else if (!fuzzFatalErrors || !errorText[0]) {
+    if (errorText[0] || image.frameCount) __builtin_trap();
+  } else if (!FuzzRefusedWithMessage()) {
     __builtin_trap();
   }
   std::free(image.pixels);

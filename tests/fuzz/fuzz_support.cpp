@@ -1,41 +1,74 @@
-// What the picture readers need from the rest of the game, for the fuzzing
-// harnesses: files opened from memory, and a fatal error that only counts.
 #include "fuzz_support.h"
 
-#include <cstdio>
-#include <cstring>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/language.h"
+#include "data/namedlist.h"
+#include "data/world.h"
 #include "platform/i_system.h"
 #include "shell/shell.h"
 
-char errorText[256];
-int fuzzFatalErrors = 0;
+namespace {
 
-static const uint8_t* input = nullptr;
-static size_t inputSize = 0;
+std::string scratch;
 
-void SetFuzzInput(const uint8_t* data, size_t size) {
-  input = data;
-  inputSize = size;
-  fuzzFatalErrors = 0;
+void RemoveScratch() {
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+}
+
+}  // namespace
+
+void FuzzSetUp() {
+  if (!scratch.empty()) return;
+  I_SelectBackend(PlatformNull);
+  I_NullSetQuiet(true);
+  if (TextTable.count == 0) InitTextTable();
+  // A folder in memory where there is one: every input is a file.
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(base) + "/vantrel-fuzz-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back(0);
+  if (!mkdtemp(name.data())) std::abort();
+  scratch = name.data();
+  for (const char* folder : {"Worlds", "Languages", "Graphics"})
+    std::filesystem::create_directories(scratch + "/" + folder);
+  // The game's names lead there (the working folder stays, so that
+  // libFuzzer's own relative paths keep working).
+  I_SetFolders(scratch.c_str(), scratch.c_str());
+  std::atexit(RemoveScratch);
+}
+
+void FuzzWriteInput(const char* path, const uint8_t* data, size_t size) {
+  FuzzSetUp();
   errorText[0] = 0;
+  // Refusals are told in Log.txt; a fuzzer meets millions of them.
+  unlink(FuzzPath("Log.txt").c_str());
+  I_NullReset();
+  std::FILE* f = std::fopen(FuzzPath(path).c_str(), "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
 }
 
-void FatalError() {
+bool FuzzRefusedWithMessage() {
   // Every message ends inside errorText.
-  if (std::strlen(errorText) >= sizeof errorText) __builtin_trap();
-  fuzzFatalErrors++;
+  if (std::memchr(errorText, 0, sizeof errorText) == nullptr) __builtin_trap();
+  if (errorText[0]) return true;
+  return access(FuzzPath("Log.txt").c_str(), F_OK) == 0;
 }
 
-std::FILE* I_OpenFile(const char* path, const char* mode) {
-  if (!path || !mode || std::strcmp(path, FuzzInputPath) != 0 || mode[0] != 'r') return nullptr;
-  if (inputSize == 0) return std::fopen("/dev/null", "rb");
-  return fmemopen((void*)input, inputSize, "rb");
-}
+std::string FuzzPath(const char* name) { return scratch + "/" + name; }
 
-bool I_CommitFile(std::FILE* file, const char*, const char*) {
-  if (file) std::fclose(file);
-  return false;
+bool FuzzSameWorld(const World& a, const World& b) {
+  return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0 && a.number == b.number &&
+         a.gemFrameCount == b.gemFrameCount && a.levelCount == b.levelCount &&
+         std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
 }
-
-bool I_RemoveFile(const char*) { return false; }

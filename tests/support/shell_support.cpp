@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/namedlist.h"
 #include "data/savegame.h"
 #include "platform/i_system.h"
 #include "shell/shell.h"
@@ -57,6 +58,22 @@ int Start(void (*load)(), int hz) {
   int rc = StartUp(options);
   running = rc == 0;
   return rc;
+}
+
+int StartWholeGame() {
+  // A fresh list's selection is entry 0.
+  for (NamedList* list : {&GameList, &WorldList, &LevelList, &LanguageList}) {
+    Clear(list);
+    list->selected = 0;
+  }
+  I_SelectBackend(PlatformNull);
+  I_NullReset();
+  I_NullSetRefreshRate(60);
+  gamesFilePath = "Games.bin";
+  ShellOptions options;
+  options.backend = PlatformNull;
+  options.windowed = true;
+  return StartUp(options);
 }
 
 void FinishStartupFrames() {

@@ -15,6 +15,10 @@ void UseScratchFolder();
 // run's scenes and makes one current; null for none. The save file goes to
 // a scratch path. Answers StartUp's result.
 int Start(void (*load)(), int hz = 60);
+// Starts the whole game, with its own start-up loading, on the null
+// platform at 60 Hz, from empty lists as a new process would; the save
+// file is Games.bin of the working folder. Answers StartUp's result.
+int StartWholeGame();
 // Runs passes of the main loop until the start-up frames are over.
 void FinishStartupFrames();
 // One pass of the main loop; false once the loop has ended (exit code kept).
