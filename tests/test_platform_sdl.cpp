@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/i_system.h"
@@ -391,7 +392,11 @@ TEST_F(SdlPlatformTest, FlipShowsTheBackBufferAndKeepsTheOldFrontForDrawing) {
   EXPECT_EQ(r, 0xF800u);
   EXPECT_EQ(g, 0x7E0u);
   EXPECT_EQ(b, 0x1Fu);
-  ASSERT_TRUE(I_SaveScreenshot("sdl_front.ppm"));
+  // The screenshot of that picture is a whole 640x480 colour file.
+  std::string shot = (std::filesystem::temp_directory_path() / "vantrel-sdl-front.ppm").string();
+  ASSERT_TRUE(I_SaveScreenshot(shot.c_str()));
+  EXPECT_GE(std::filesystem::file_size(shot), 640u * 480u * 3u);
+  std::filesystem::remove(shot);
 }
 
 TEST_F(SdlPlatformTest, FifteenBitModeUsesTheFiveFiveFiveLayout) {
