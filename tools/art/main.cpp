@@ -153,7 +153,7 @@ void GameMockup(const Sheet& bg, const Sheet& sprites, const Sheet& blocks, cons
   Screen s;
   s.Draw(bg.frames[0], 0, 0, false);
   // The widest labels the shipped languages use.
-  DrawMockHud(s, sprites, fonts, 12, {"12450", "AUFGEBEN", "TAUSCH", "LEFT", "3", "41"});
+  DrawMockHud(s, sprites, fonts, 12, {"12450", "AUFGEBEN", "\xC9" "CHANGES", "\xDC" "BRIG", "3", "41"});
   const MockLevel level = {{98, 1, 1, 2, 1, 117, 1, 99},  {1, 115, 50, 1, 66, 1, 187, 1},
                            {1, 123, 1, 1, 116, 1, 1, 34}, {-1, 1, 139, 1, 1, 171, 1, 1},
                            {1, 1, 1, -1, -1, 1, 219, 1},  {18, 1, 99, 1, 1, 122, 1, 1},
